@@ -1,0 +1,19 @@
+# gw_add_test(NAME SOURCES ... LIBS ... [TIMEOUT seconds])
+# One test binary is one CTest test, run on Qt's offscreen platform with a registry of its own.
+function(gw_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    GW_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    GW_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(home "${CMAKE_BINARY_DIR}/testhome/${name}")
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E env
+    QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=${home} HOME=${home}
+    $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    FIXTURES_REQUIRED gw_testhome)
+endfunction()

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "AfxTypes.h"
+#include "CCmdTarget.h"
+
+class CDC;
+class CDocument;
+class CWnd;
+
+// What a print job tells the view: the page range and whether the print dialog is skipped.
+struct CPrintInfo {
+    bool m_bDirect = false;   // print on the current printer without the print dialog
+    bool m_bPreview = false;  // print preview
+    int m_nMinPage = 1;
+    int m_nMaxPage = 0xFFFF;
+    int m_nCurPage = 1;
+
+    void SetMaxPage(int page) { m_nMaxPage = page; }
+};
+
+// Prepares a print job (print dialog, or the current printer for direct printing and preview);
+// false cancels. The Qt host installs the real one; without one every job is cancelled.
+class CPrintService {
+public:
+    virtual ~CPrintService() = default;
+    virtual bool DoPreparePrinting(CPrintInfo* pInfo) = 0;
+};
+void AfxSetPrintService(CPrintService* service);
+CPrintService* AfxGetPrintService();
+
+// A document's view. The host creates the window, attaches it and forwards input to the
+// handlers below; the view reaches its window only through the CWnd interface.
+class CView : public CCmdTarget {
+public:
+    CView() = default;
+    ~CView() override = default;
+    CView(const CView&) = delete;
+    CView& operator=(const CView&) = delete;
+
+    // The window and document this view works with; both owned elsewhere.
+    void AttachWindow(CWnd* pWnd) { m_pWnd = pWnd; }
+    CWnd* GetWnd() const { return m_pWnd; }
+    void SetDocument(CDocument* pDoc) { m_pDocument = pDoc; }
+    CDocument* GetDocument() const { return m_pDocument; }
+
+    // Draws into pDC: the window's paint, the printed page or the preview.
+    virtual void OnDraw(CDC* pDC) = 0;
+
+    // After a new or opened document: invalidates the whole view with erasing.
+    virtual void OnInitialUpdate();
+
+    // Printing: one job is OnPreparePrinting, OnBeginPrinting, OnDraw per page, OnEndPrinting.
+    virtual bool OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+    virtual void OnBeginPrinting(CDC*, CPrintInfo*) {}
+    virtual void OnEndPrinting(CDC*, CPrintInfo*) {}
+    bool DoPreparePrinting(CPrintInfo* pInfo);
+
+    // Input forwarded by the host. flags are the modifier keys; points in client coordinates.
+    virtual void OnHScroll(unsigned /*code*/, unsigned /*pos*/) {}
+    virtual void OnVScroll(unsigned /*code*/, unsigned /*pos*/) {}
+    virtual void OnLButtonDown(unsigned /*flags*/, CPoint /*point*/) {}
+    virtual void OnLButtonDblClk(unsigned /*flags*/, CPoint /*point*/) {}
+    virtual void OnRButtonDown(unsigned /*flags*/, CPoint /*point*/) {}
+    virtual void OnRButtonDblClk(unsigned /*flags*/, CPoint /*point*/) {}
+    virtual void OnTimer(unsigned /*id*/) {}
+    virtual void OnKillFocus() {}
+
+protected:
+    CWnd* m_pWnd = nullptr;
+    CDocument* m_pDocument = nullptr;
+};

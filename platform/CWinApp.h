@@ -1,0 +1,69 @@
+#pragma once
+
+#include "CCmdTarget.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CFrameWnd;
+class CRegistry;
+
+// The application object's core: its name, the per-user profile, the recent-file list, the
+// automation lock count and the title-refresh hook. One instance at a time registers itself
+// as AfxGetApp(); tests may create their own.
+class CWinApp : public CCmdTarget {
+public:
+    explicit CWinApp(std::string appName = "Gridwick");
+    ~CWinApp() override;
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    const std::string m_pszAppName;
+
+    // The main window, or null; not owned.
+    CFrameWnd* m_pMainWnd = nullptr;
+
+    // Asks the main frame, if there is one, to compose its title anew; otherwise does nothing.
+    void RefreshMainFrameTitle();
+
+    // Automation locks that documents take while they live.
+    void LockApp() { ++m_nLockCount; }
+    void UnlockApp() { --m_nLockCount; }
+    int GetLockCount() const { return m_nLockCount; }
+
+    // Profile: values live under HKEY_CURRENT_USER\Software\<key word>\<app name>\<section>
+    // once SetRegistryKey has been called; before that reads give the default and writes fail.
+    void SetRegistryKey(const std::string& keyWord);
+    const std::string& GetRegistryKeyWord() const { return m_strRegistryKey; }
+    int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue);
+    bool WriteProfileInt(const std::string& section, const std::string& entry, int value);
+    std::string GetProfileString(const std::string& section, const std::string& entry,
+                                 const std::string& defaultValue = {});
+    bool WriteProfileString(const std::string& section, const std::string& entry,
+                            const std::string& value);
+
+    // The registry the profile uses; the default backend unless a test sets another.
+    CRegistry& GetRegistry();
+    void SetRegistry(std::shared_ptr<CRegistry> registry);
+
+    // Recent-file list of at most maxFiles entries, newest first.
+    void LoadStdProfileSettings(int maxFiles);
+    void AddToRecentFileList(const std::string& path);
+    void RemoveFromRecentFileList(int index);
+    const std::vector<std::string>& GetRecentFiles() const { return m_recentFiles; }
+    // Writes the list (File1 ...) and "PreviewPages" when it is not 0.
+    void SaveStdProfileSettings();
+
+    int m_nNumPreviewPages = 0;
+
+private:
+    std::string m_strRegistryKey;
+    std::shared_ptr<CRegistry> m_registry;
+    std::vector<std::string> m_recentFiles;
+    int m_nMaxRecentFiles = 0;
+    int m_nLockCount = 0;
+};
+
+// The current application object, or null.
+CWinApp* AfxGetApp();
