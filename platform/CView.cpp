@@ -1,6 +1,7 @@
 #include "CView.h"
 
 #include "CWnd.h"
+#include "AfxRes.h"
 
 namespace {
 CPrintService* g_printService = nullptr;
@@ -25,4 +26,35 @@ void CView::OnInitialUpdate()
 bool CView::DoPreparePrinting(CPrintInfo* pInfo)
 {
     return g_printService != nullptr && g_printService->DoPreparePrinting(pInfo);
+}
+
+namespace {
+const CommandEntry<CView> kViewCommands[] = {
+    {ID_FILE_PRINT, &CView::OnFilePrint, nullptr},
+    {ID_FILE_PRINT_DIRECT, &CView::OnFilePrintDirect, nullptr},
+    {ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview, nullptr},
+};
+} // namespace
+
+bool CView::OnCmdMsg(unsigned id, CCmdUI* pCmdUI)
+{
+    return DispatchCommand(this, kViewCommands, id, pCmdUI) || CCmdTarget::OnCmdMsg(id, pCmdUI);
+}
+
+void CView::OnFilePrint()
+{
+    if (g_printService != nullptr)
+        g_printService->PrintView(*this, false);
+}
+
+void CView::OnFilePrintDirect()
+{
+    if (g_printService != nullptr)
+        g_printService->PrintView(*this, true);
+}
+
+void CView::OnFilePrintPreview()
+{
+    if (g_printService != nullptr)
+        g_printService->PreviewView(*this);
 }

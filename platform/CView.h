@@ -18,12 +18,22 @@ struct CPrintInfo {
     void SetMaxPage(int page) { m_nMaxPage = page; }
 };
 
-// Prepares a print job (print dialog, or the current printer for direct printing and preview);
-// false cancels. The Qt host installs the real one; without one every job is cancelled.
+class CView;
+
+// Printing for views. The Qt host installs the real one, sharing one printer setup between
+// print, preview and print setup; without one every job is cancelled.
 class CPrintService {
 public:
     virtual ~CPrintService() = default;
+    // Prepares a job: the print dialog, or the current printer for direct printing and preview;
+    // false cancels.
     virtual bool DoPreparePrinting(CPrintInfo* pInfo) = 0;
+    // Runs a job on view: OnPreparePrinting, OnBeginPrinting, OnDraw for each page with a printing
+    // context, OnEndPrinting.
+    virtual void PrintView(CView& view, bool direct) = 0;
+    virtual void PreviewView(CView& view) = 0;
+    // The printer setup dialog.
+    virtual void PrintSetup() = 0;
 };
 void AfxSetPrintService(CPrintService* service);
 CPrintService* AfxGetPrintService();
@@ -54,6 +64,13 @@ public:
     virtual void OnBeginPrinting(CDC*, CPrintInfo*) {}
     virtual void OnEndPrinting(CDC*, CPrintInfo*) {}
     bool DoPreparePrinting(CPrintInfo* pInfo);
+
+    // The print commands (ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW) go to the
+    // installed print service.
+    bool OnCmdMsg(unsigned id, CCmdUI* pCmdUI) override;
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
 
     // Input forwarded by the host. flags are the modifier keys; points in client coordinates.
     virtual void OnHScroll(unsigned /*code*/, unsigned /*pos*/) {}
