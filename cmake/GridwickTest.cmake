@@ -2,6 +2,10 @@
 # One test binary is one CTest test, run on Qt's offscreen platform with a registry of its own.
 function(gw_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  # Also accept the keyword form gw_add_test(NAME <name> ...).
+  if(name STREQUAL "NAME")
+    list(GET T_UNPARSED_ARGUMENTS 0 name)
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AfxTypes.h"
 #include "CCmdTarget.h"
 
 #include <string>
@@ -27,6 +28,13 @@ public:
     virtual void GotoDlgCtrl(int id) = 0;
     // Ends the modal loop; DoModal answers result.
     virtual void EndDialog(int result) = 0;
+
+    // Placing: the owner's outer rectangle in screen coordinates (the desktop's when the dialog
+    // has no owner), the dialog's client area (left and top 0), and moving the dialog's outer
+    // top-left corner to a screen point, keeping its size and z-order.
+    virtual CRect GetOwnerWindowRect() const { return {}; }
+    virtual CRect GetClientRect() const { return {}; }
+    virtual void MoveWindow(int /*x*/, int /*y*/) {}
 };
 
 // Shows a dialog modally from its template and runs its handlers. Installed by the Qt host;

@@ -7,7 +7,8 @@
 class CArchive;
 
 // A document: its modified flag, its path name and its place in the new, open and save life
-// cycle. (The board document derives from it.)
+// cycle. (The board document derives from it.) Messages go through AfxMessageBox, file names
+// through the file dialog service.
 class CDocument : public CCmdTarget {
 public:
     CDocument() = default;
@@ -15,20 +16,65 @@ public:
     CDocument(const CDocument&) = delete;
     CDocument& operator=(const CDocument&) = delete;
 
+    // What an open came to.
+    enum class OpenResult {
+        // The file was read: the document bears its path, is not modified and the file is in
+        // the recent-file list.
+        Opened,
+        // The file is no acceptable board file: its message was shown; the document holds what
+        // Serialize left (an empty board), untitled and not modified; the recent-file list is
+        // untouched. The caller goes on with this document.
+        Rejected,
+        // The file could not be opened (missing, refused, not a regular file): its message was
+        // shown and the document is exactly as it was.
+        NotOpened,
+        // Reading failed (early end, memory, a read error): its message was shown and the
+        // document was emptied; the caller starts a new document (or gives up at start-up).
+        Failed,
+    };
+
     bool IsModified() const { return m_bModified; }
     virtual void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
 
     // Full path of the file the document was read from or saved to; empty while untitled.
     const std::string& GetPathName() const { return m_strPathName; }
+    // Takes path (made absolute) as the path name and, when asked and an application exists,
+    // adds it to the recent-file list.
     virtual void SetPathName(const std::string& path, bool addToRecentFiles = true);
     void ClearPathName() { m_strPathName.clear(); }
+    // The file name without its folder, or "無題" while untitled.
+    std::string GetTitle() const;
 
     // Empties the document before it is filled anew; the base does nothing.
     virtual void DeleteContents() {}
     // Empties the document, clears the path name and the modified flag.
     virtual bool OnNewDocument();
-    // Reads or writes the whole document.
+    // Reads or writes the whole document. While loading it may end the read through the
+    // archive's Reject or Fail instead of raising an error.
     virtual void Serialize(CArchive& ar) = 0;
+
+    // Opens path (regular files only, never blocking), empties the document, marks it modified
+    // and reads it with Serialize; a 0-byte file is not read. Reports every failure itself.
+    virtual OpenResult OnOpenDocument(const std::string& path);
+    // Writes the document to path atomically: a temporary file beside it, the mode of an
+    // existing target kept, synced and renamed over it only when the whole write succeeded.
+    // On success clears the modified flag; on failure reports it, leaves the file on disk as it
+    // was and the document modified, and answers false.
+    virtual bool OnSaveDocument(const std::string& path);
+
+    // Offers to save a modified document: Yes saves (false when that fails or is cancelled),
+    // No discards, Cancel answers false. An unmodified document answers true at once.
+    virtual bool SaveModified();
+    // Saves under path, or asks for a name first when path is empty (".gwk" appended to a name
+    // without extension). Success takes the name as the path name. False when cancelled or failed.
+    bool DoSave(const std::string& path);
+    // Save: under the path name, or as Save As while untitled.
+    bool DoFileSave();
+
+    // File commands: ID_FILE_SAVE and ID_FILE_SAVE_AS.
+    bool OnCmdMsg(unsigned id, CCmdUI* pCmdUI) override;
+    void OnFileSave();
+    void OnFileSaveAs();
 
 protected:
     bool m_bModified = false;

@@ -3,6 +3,8 @@
 #include "AfxTypes.h"
 #include "CCmdTarget.h"
 
+#include <string>
+
 class CDC;
 class CDocument;
 class CWnd;
@@ -34,6 +36,9 @@ public:
     virtual void PreviewView(CView& view) = 0;
     // The printer setup dialog.
     virtual void PrintSetup() = 0;
+    // Makes the printer named printerName the current printer of later jobs (the "pt" start);
+    // false, changing nothing, when there is no such printer.
+    virtual bool SelectPrinter(const std::string& /*printerName*/) { return false; }
 };
 void AfxSetPrintService(CPrintService* service);
 CPrintService* AfxGetPrintService();

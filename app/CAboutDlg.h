@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/CDialog.h"
+
+// The about box (template 100): the icon, the version and the copyright line, and OK. Nothing
+// in it is set at run time.
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg();
+
+    void DoDataExchange(CDataExchange* pDX) override;
+};

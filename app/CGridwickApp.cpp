@@ -1,0 +1,220 @@
+#include "app/CGridwickApp.h"
+
+#include "app/CAboutDlg.h"
+#include "app/CMainFrame.h"
+#include "app/Registration.h"
+#include "app/Resource.h"
+#include "board/CGridwickDoc.h"
+#include "platform/CDocument.h"
+#include "platform/CFrameHost.h"
+#include "platform/CSingleDocTemplate.h"
+#include "platform/CView.h"
+#include "platform/Services.h"
+#include "res/Resources.h"
+#include "view/CGridwickView.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+const CommandEntry<CGridwickApp> kAppCommands[] = {
+    {ID_APP_ABOUT, &CGridwickApp::OnAppAbout, nullptr},
+    {ID_FILE_NEW, &CGridwickApp::OnFileNew, nullptr},
+    {ID_FILE_OPEN, &CGridwickApp::OnFileOpen, nullptr},
+    {ID_FILE_PRINT_SETUP, &CGridwickApp::OnFilePrintSetup, nullptr},
+};
+
+// The commands that the framework's application base handles.
+const CommandEntry<CGridwickApp> kFrameworkAppCommands[] = {
+    {ID_APP_EXIT, &CGridwickApp::OnAppExit, nullptr},
+};
+
+// A path as the document keeps it, for telling whether a file is already the open one.
+std::string NormalisePath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+bool IsOpenAlready(const CDocument* pDoc, const std::string& path)
+{
+    return pDoc != nullptr && !pDoc->GetPathName().empty()
+        && NormalisePath(pDoc->GetPathName()) == NormalisePath(path);
+}
+} // namespace
+
+CGridwickApp::CGridwickApp() = default;
+
+CGridwickApp::~CGridwickApp()
+{
+    // The document template goes first: the view's settings are written while the profile is
+    // still there.
+    m_pDocTemplate.reset();
+}
+
+bool CGridwickApp::InitInstance(
+    const CCommandLineInfo& cmdInfo, CFrameHost& host, const std::string& programPath)
+{
+    m_strProgramPath = programPath;
+    SetRegistryKey("SAVOKI.");
+    LoadStdProfileSettings(4);
+
+    m_pDocTemplate = std::make_unique<CSingleDocTemplate>(
+        LoadString(IDR_MAINFRAME), [] { return std::make_unique<CGridwickDoc>(); },
+        [] { return std::make_unique<CGridwickView>(); }, host);
+
+    RegisterShellFileTypes(GetRegistry(), m_strProgramPath);
+
+    // Started to serve an automation client: no client can reach this process here, so it ends
+    // with no window, and the automation entries stay as they are.
+    if (cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated)
+        return false;
+
+    UpdateRegistry(GetRegistry(), m_strProgramPath);
+
+    return ProcessShellCommand(cmdInfo);
+}
+
+bool CGridwickApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo)
+{
+    switch (cmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        return m_pDocTemplate->OpenDocumentFile(std::string()) != nullptr;
+    case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(cmdInfo.m_strFileName) != nullptr;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+        PrintFile(cmdInfo);
+        return false;
+    case CCommandLineInfo::AppUnregister: {
+        const bool removed = Unregister(GetRegistry());
+        if (!cmdInfo.m_bRunEmbedded)
+            AfxMessageBox(
+                removed ? LoadString(AFX_IDS_UNREGISTERED) : "ｼｽﾃﾑ ﾚｼﾞｽﾄﾘ ｴﾝﾄﾘを削除できませんでした。",
+                MB_OK);
+        m_bUnregistering = true;
+        return false;
+    }
+    case CCommandLineInfo::FileDDE:
+    case CCommandLineInfo::FileNothing:
+        // No conversation partner and nothing to show: the program ends.
+        return false;
+    }
+    return false;
+}
+
+void CGridwickApp::PrintFile(const CCommandLineInfo& cmdInfo)
+{
+    if (m_pDocTemplate->OpenDocumentFile(cmdInfo.m_strFileName, false) == nullptr)
+        return;
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+        CPrintService* printing = AfxGetPrintService();
+        if (printing == nullptr || !printing->SelectPrinter(cmdInfo.m_strPrinterName)) {
+            AfxMessageBox("ﾌﾟﾘﾝﾀ " + cmdInfo.m_strPrinterName + " が見つかりません。", MB_OK | MB_ICONERROR);
+            return;
+        }
+    }
+    if (m_pDocTemplate->GetFrame() != nullptr)
+        RunCommand(*m_pDocTemplate->GetFrame(), ID_FILE_PRINT_DIRECT);
+}
+
+int CGridwickApp::ExitInstance()
+{
+    if (m_pDocTemplate != nullptr)
+        m_pDocTemplate->CloseAllDocuments();
+    if (!m_bUnregistering && !m_bExited)
+        SaveStdProfileSettings();
+    m_bExited = true;
+    return 0;
+}
+
+CDocument* CGridwickApp::OpenDocumentFile(const std::string& path)
+{
+    if (m_pDocTemplate == nullptr)
+        return nullptr;
+    // The file that is open already is neither offered for saving nor read again.
+    if (IsOpenAlready(m_pDocTemplate->GetDocument(), path))
+        return m_pDocTemplate->GetDocument();
+    return m_pDocTemplate->OpenDocumentFile(path);
+}
+
+bool CGridwickApp::OnCmdMsg(unsigned id, CCmdUI* pCmdUI)
+{
+    if (DispatchCommand(this, kAppCommands, id, pCmdUI))
+        return true;
+    if (DispatchCommand(this, kFrameworkAppCommands, id, pCmdUI))
+        return true;
+    if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST) {
+        if (pCmdUI != nullptr) {
+            OnUpdateRecentFileMenu(pCmdUI);
+            return true;
+        }
+        return OnOpenRecentFile(id);
+    }
+    return CWinApp::OnCmdMsg(id, pCmdUI);
+}
+
+void CGridwickApp::OnAppAbout()
+{
+    CAboutDlg aboutDlg;
+    aboutDlg.DoModal();
+}
+
+void CGridwickApp::OnFileNew()
+{
+    if (m_pDocTemplate != nullptr)
+        m_pDocTemplate->OpenDocumentFile(std::string());
+}
+
+void CGridwickApp::OnFileOpen()
+{
+    if (m_pDocTemplate == nullptr)
+        return;
+    const std::optional<std::string> path = m_pDocTemplate->PromptOpenFileName();
+    if (path && !path->empty())
+        OpenDocumentFile(*path);
+}
+
+void CGridwickApp::OnFilePrintSetup()
+{
+    if (CPrintService* printing = AfxGetPrintService())
+        printing->PrintSetup();
+}
+
+void CGridwickApp::OnAppExit()
+{
+    if (m_pDocTemplate != nullptr && m_pDocTemplate->SaveAllModified())
+        m_pDocTemplate->CloseFrameWindow();
+}
+
+bool CGridwickApp::OnOpenRecentFile(unsigned id)
+{
+    const std::size_t index = id - ID_FILE_MRU_FILE1;
+    if (index >= GetRecentFiles().size() || m_pDocTemplate == nullptr)
+        return false;
+    const std::string path = GetRecentFiles()[index];
+
+    if (IsOpenAlready(m_pDocTemplate->GetDocument(), path))
+        return true;
+    CSingleDocTemplate::OpenOutcome outcome = CSingleDocTemplate::OpenOutcome::Opened;
+    m_pDocTemplate->OpenDocumentFile(path, true, &outcome);
+
+    // A file that does not open as a board any more leaves the list; saving on the way may have
+    // reordered it, so the entry is found again by name.
+    if (outcome == CSingleDocTemplate::OpenOutcome::NotOpened
+        || outcome == CSingleDocTemplate::OpenOutcome::Failed
+        || outcome == CSingleDocTemplate::OpenOutcome::Rejected) {
+        const auto& files = GetRecentFiles();
+        const auto it = std::find(files.begin(), files.end(), path);
+        if (it != files.end())
+            RemoveFromRecentFileList(static_cast<int>(it - files.begin()));
+    }
+    return true;
+}
+
+void CGridwickApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
+{
+    const std::size_t index = pCmdUI->m_nID - ID_FILE_MRU_FILE1;
+    pCmdUI->Enable(index < GetRecentFiles().size());
+}

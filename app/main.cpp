@@ -1,0 +1,126 @@
+// Gridwick: the program's entry. Hosts the application object on Qt: the services, the frame
+// host, start-up from the command line, the message loop and the end.
+#include "app/CGridwickApp.h"
+#include "platform/CCommandLineInfo.h"
+#include "platform/qt/CQtDialogRunner.h"
+#include "platform/qt/CQtFileDialogService.h"
+#include "platform/qt/CQtFrameHost.h"
+#include "platform/qt/CQtMainWindow.h"
+#include "platform/qt/CQtMessageService.h"
+#include "platform/qt/CQtPrintService.h"
+#include "platform/qt/ResourceImages.h"
+#include "res/Resources.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QSocketNotifier>
+#include <QTranslator>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+bool IsSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// SIGTERM and SIGINT end the program the way its end goes after the window closes: the
+// document is closed without asking, and the settings and the recent-file list are written.
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
+}
+
+bool InstallTerminationHandler()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return false;
+    struct sigaction action = {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "Gridwick: no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset); "
+                             "run it on a desktop, under xvfb-run, or with QT_QPA_PLATFORM=vnc.\n");
+        return 1;
+    }
+
+    QApplication qtApp(argc, argv);
+    // Texts with numbers are built with the C conventions whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+
+    // Qt's own dialogs and buttons speak Japanese, like the rest of the program.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    bool terminated = false;
+    std::unique_ptr<QSocketNotifier> signalNotifier;
+    if (InstallTerminationHandler()) {
+        signalNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[1], QSocketNotifier::Read);
+        QObject::connect(signalNotifier.get(), &QSocketNotifier::activated, [&terminated] {
+            char byte = 0;
+            [[maybe_unused]] const ssize_t got = ::read(g_signalPipe[1], &byte, 1);
+            terminated = true;
+            // Leaves the main loop and any dialog's loop.
+            QCoreApplication::exit(0);
+        });
+    }
+
+    CGridwickApp theApp;
+
+    CQtMessageService messages(theApp.m_pszAppName);
+    CQtFileDialogService fileDialogs;
+    CQtDialogRunner dialogRunner(FindDialogTemplate, [](int id) {
+        const PixelImage* image = FindIcon(id, 32);
+        return image != nullptr ? QPixmap::fromImage(PixelImageToQImage(*image)) : QPixmap();
+    });
+    CQtPrintService printing;
+    AfxSetMessageService(&messages);
+    AfxSetFileDialogService(&fileDialogs);
+    AfxSetDialogRunner(&dialogRunner);
+    AfxSetPrintService(&printing);
+
+    CQtFrameHost host;
+    host.m_onWindow = [&](CQtMainWindow* window) {
+        messages.SetMainWindow(window);
+        fileDialogs.SetMainWindow(window);
+        dialogRunner.SetMainWindow(window);
+        printing.SetDialogParent(window);
+    };
+    host.m_onDropFile = [&theApp](const std::string& path) { theApp.OpenDocumentFile(path); };
+
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(argc, argv, cmdInfo);
+    const std::string programPath = QCoreApplication::applicationFilePath().toStdString();
+
+    if (theApp.InitInstance(cmdInfo, host, programPath) && !terminated)
+        QApplication::exec();
+
+    // The frame and its view go before the QApplication: the view writes its settings and the
+    // application its recent-file list on the way.
+    const int exitCode = theApp.ExitInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AfxSetMessageService(nullptr);
+    AfxSetFileDialogService(nullptr);
+    AfxSetDialogRunner(nullptr);
+    AfxSetPrintService(nullptr);
+    return exitCode;
+}

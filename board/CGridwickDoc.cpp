@@ -1,0 +1,198 @@
+#include "CGridwickDoc.h"
+
+#include "BoardStep.h"
+#include "CBoardSizeDlg.h"
+#include "platform/AfxTypes.h"
+#include "platform/CArchive.h"
+#include "platform/CWinApp.h"
+#include "platform/Services.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kMagic = "Gridwick0000";
+constexpr int kMinSize = 10;
+constexpr int kMaxSize = 2000;
+constexpr int kDefaultSize = 100;
+
+constexpr const char* kMsgNotBoardFile = "Gridwick用のファイルではありません。";
+constexpr const char* kMsgUnexpectedFormat = "予期しないﾌｧｲﾙ形式です。";
+constexpr const char* kMsgOutOfMemory = "ﾒﾓﾘが足りないため、盤面を用意できません。";
+
+void* AllocateZeroed(std::size_t bytes)
+{
+    return std::calloc(bytes, 1);
+}
+
+CGridwickDoc::BoardAllocator g_allocateBoard = &AllocateZeroed;
+
+} // namespace
+
+void CGridwickDoc::SetBoardAllocatorForTesting(BoardAllocator allocator)
+{
+    g_allocateBoard = allocator != nullptr ? allocator : &AllocateZeroed;
+}
+
+CGridwickDoc::CGridwickDoc() : m_nWidth(0), m_nHeight(0), m_pCells(nullptr), m_pCounts(nullptr), m_nGeneration(0)
+{
+    if (CWinApp* app = AfxGetApp()) {
+        app->LockApp();
+        m_bAppLocked = true;
+    }
+}
+
+CGridwickDoc::~CGridwickDoc()
+{
+    if (m_bAppLocked) {
+        if (CWinApp* app = AfxGetApp())
+            app->UnlockApp();
+    }
+    FreeBoard();
+}
+
+void CGridwickDoc::AllocateBoard()
+{
+    FreeBoard();
+    if (m_nWidth <= 0 || m_nHeight <= 0)
+        return;
+    const std::size_t n = static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight);
+    m_pCells = static_cast<unsigned char*>(g_allocateBoard(n));
+    if (m_pCells != nullptr)
+        m_pCounts = static_cast<unsigned char*>(g_allocateBoard(n));
+    if (m_pCounts == nullptr) {
+        FreeBoard();
+        m_nWidth = 0;
+        m_nHeight = 0;
+        AfxMessageBox(kMsgOutOfMemory, MB_OK | MB_ICONERROR);
+    }
+}
+
+void CGridwickDoc::FreeBoard()
+{
+    std::free(m_pCells);
+    m_pCells = nullptr;
+    std::free(m_pCounts);
+    m_pCounts = nullptr;
+}
+
+bool CGridwickDoc::IsBoardReady() const
+{
+    return m_nWidth != 0 && m_nHeight != 0 && m_pCells != nullptr && m_pCounts != nullptr;
+}
+
+bool CGridwickDoc::GetCell(int x, int y) const
+{
+    if (!IsBoardReady() || x < 0 || x >= m_nWidth || y < 0 || y >= m_nHeight)
+        return false;
+    return m_pCells[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) + static_cast<std::size_t>(x)] !=
+           0;
+}
+
+void CGridwickDoc::SetCell(int x, int y, int alive)
+{
+    if (!IsBoardReady() || x < 0 || x >= m_nWidth || y < 0 || y >= m_nHeight)
+        return;
+    m_pCells[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) + static_cast<std::size_t>(x)] =
+        alive != 0 ? 1 : 0;
+    m_nGeneration = 0;
+    SetModifiedFlag(true);
+    RefreshTitle();
+}
+
+void CGridwickDoc::NextGeneration()
+{
+    if (!IsBoardReady())
+        return;
+    StepBoard(m_pCells, m_pCounts, m_nWidth, m_nHeight);
+    ++m_nGeneration;
+    SetModifiedFlag(true);
+    RefreshTitle();
+}
+
+void CGridwickDoc::RefreshTitle()
+{
+    if (CWinApp* app = AfxGetApp())
+        app->RefreshMainFrameTitle();
+}
+
+void CGridwickDoc::DeleteContents()
+{
+    FreeBoard();
+    m_nWidth = 0;
+    m_nHeight = 0;
+    CDocument::DeleteContents();
+}
+
+bool CGridwickDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument())
+        return false;
+    CBoardSizeDlg dlg(nullptr);
+    dlg.m_nBoardHeight = kDefaultSize;
+    dlg.m_nBoardWidth = kDefaultSize;
+    if (dlg.DoModal() == IDOK) {
+        m_nWidth = dlg.m_nBoardWidth;
+        m_nHeight = dlg.m_nBoardHeight;
+    } else {
+        m_nWidth = kDefaultSize;
+        m_nHeight = kDefaultSize;
+    }
+    AllocateBoard();
+    m_nGeneration = 0;
+    return true;
+}
+
+void CGridwickDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        if (!IsBoardReady())
+            return;
+        ar << std::string(kMagic);
+        ar << static_cast<std::uint16_t>(m_nWidth) << static_cast<std::uint16_t>(m_nHeight)
+           << static_cast<std::int32_t>(m_nGeneration);
+        ar.Write(m_pCells, static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight));
+        RefreshTitle();
+        return;
+    }
+
+    // Until the read succeeds the document holds an empty default board.
+    m_nWidth = kDefaultSize;
+    m_nHeight = kDefaultSize;
+    AllocateBoard();
+    m_nGeneration = 0;
+    if (!IsBoardReady()) {
+        ar.Fail({});
+        return;
+    }
+
+    // The magic is compared as text: it ends at its first zero byte.
+    std::string magic;
+    ar >> magic;
+    if (std::strcmp(magic.c_str(), kMagic) != 0) {
+        ar.Reject(kMsgNotBoardFile);
+        return;
+    }
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+    ar >> width >> height;
+    if (width < kMinSize || width > kMaxSize || height < kMinSize || height > kMaxSize) {
+        ar.Reject(kMsgUnexpectedFormat);
+        return;
+    }
+    m_nWidth = width;
+    m_nHeight = height;
+    AllocateBoard();
+    if (!IsBoardReady()) {
+        ar.Fail({});
+        return;
+    }
+    std::int32_t generation = 0;
+    ar >> generation;
+    m_nGeneration = generation;
+    // Cell bytes are taken as they come: any non-zero byte is a live cell.
+    ar.Read(m_pCells, static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight));
+    RefreshTitle();
+}

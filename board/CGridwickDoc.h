@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/CDocument.h"
+
+#include <cstddef>
+
+// The board document: one rectangle of cells, the scratch array of the step and the generation
+// counter. The view and the frame read the five fields directly; only the document's own
+// operations write them.
+class CGridwickDoc : public CDocument {
+public:
+    // No board; takes one lock on the application, when there is one.
+    CGridwickDoc();
+    // Releases that lock, then the board.
+    ~CGridwickDoc() override;
+    CGridwickDoc(const CGridwickDoc&) = delete;
+    CGridwickDoc& operator=(const CGridwickDoc&) = delete;
+
+    // Reads or writes the board file. A file that is no board file, or states sizes outside 10 to
+    // 2000, is rejected through the archive and leaves an empty 100 x 100 board at generation 0.
+    void Serialize(CArchive& ar) override;
+    // Releases the board and sets both sizes to 0; the generation counter stays.
+    void DeleteContents() override;
+    // Asks for the board size (100 x 100 when cancelled) and sets up an empty board at
+    // generation 0, not modified.
+    bool OnNewDocument() override;
+
+    // Allocates both arrays, all zero, for the current m_nWidth x m_nHeight. When memory runs
+    // out it reports so and leaves the document without a board (both sizes 0).
+    void AllocateBoard();
+    // Releases both arrays; the sizes stay.
+    void FreeBoard();
+    // True exactly when both sizes are non-zero and both arrays exist.
+    bool IsBoardReady() const;
+    // Whether the cell at column x, row y is live; false outside the board or without one.
+    bool GetCell(int x, int y) const;
+    // Stores 1 or 0 and restarts the generation count, marks the document modified and refreshes
+    // the title, even when the cell already held that value. Does nothing outside the board.
+    void SetCell(int x, int y, int alive);
+    // One step of the game. The border ring follows the rule with its interior neighbours but
+    // never counts as a neighbour itself; a count of exactly 2 keeps the cell's byte as it is.
+    void NextGeneration();
+    // Asks the application to compose the main frame's title anew.
+    void RefreshTitle();
+
+    // Source of both arrays: answers bytes zeroed bytes released with std::free, or null when
+    // there is no memory. Null restores the default (std::calloc). For tests.
+    using BoardAllocator = void* (*)(std::size_t bytes);
+    static void SetBoardAllocatorForTesting(BoardAllocator allocator);
+
+    // Columns and rows of the board; both 0 while there is no board.
+    int m_nWidth;
+    int m_nHeight;
+    // m_nWidth x m_nHeight cell bytes, row by row (index y * m_nWidth + x); 0 dead, else live.
+    unsigned char* m_pCells;
+    // Scratch of the step, as large as the cells; its contents between steps mean nothing.
+    unsigned char* m_pCounts;
+    // Steps since the board was created, loaded or last edited.
+    int m_nGeneration;
+
+private:
+    bool m_bAppLocked = false;
+};

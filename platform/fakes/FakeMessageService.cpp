@@ -1,0 +1,32 @@
+#include "FakeMessageService.h"
+
+#include "platform/AfxTypes.h"
+
+FakeMessageService::FakeMessageService() : m_pPrevious(AfxGetMessageService())
+{
+    AfxSetMessageService(this);
+}
+
+FakeMessageService::~FakeMessageService()
+{
+    AfxSetMessageService(m_pPrevious);
+}
+
+int FakeMessageService::MessageBox(const std::string& text, unsigned type)
+{
+    m_messages.push_back({text, type});
+    if (!m_answers.empty()) {
+        const int answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+    return (type & 0x0F) == MB_OK ? IDOK : IDCANCEL;
+}
+
+std::vector<std::string> FakeMessageService::Texts() const
+{
+    std::vector<std::string> texts;
+    for (const Message& m : m_messages)
+        texts.push_back(m.text);
+    return texts;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/CDC.h"
+
+#include <QImage>
+
+#include <vector>
+
+// The screen's device context: draws straight into the pixels of a Format_RGB32 image, clipped
+// to the image. Lines use the default pen, black and one pixel wide.
+class CImageDC : public CDC {
+public:
+    // image must be Format_RGB32 and outlive the context; pWnd is the window the image backs,
+    // or null.
+    CImageDC(QImage& image, CWnd* pWnd);
+
+    void FillSolidRect(const CRect& rect, COLORREF colour) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    // A screen has no printer capabilities: always 0.
+    int GetDeviceCaps(int index) const override;
+    CWnd* GetWindow() const override { return m_pWnd; }
+    // Fills runs of equal neighbouring cells as one span, and a row of cells taller than one
+    // pixel by filling its first pixel row and copying those spans to the others.
+    void FillCellRow(int top, int bottom, const int* xEdges, const std::uint8_t* cells, int count,
+        const COLORREF* colours) override;
+
+    // The colour of the last fill.
+    COLORREF GetBkColor() const { return m_crBk; }
+    // Whether anything has been drawn through this context.
+    bool HasDrawn() const { return m_bDrawn; }
+
+    // The image pixel for a colour.
+    static std::uint32_t PixelOf(COLORREF colour);
+
+private:
+    struct Span {
+        int x0;
+        int x1;
+    };
+
+    void FillSpan(std::uint32_t* row, int x0, int x1, std::uint32_t pixel) const;
+
+    QImage& m_image;
+    CWnd* m_pWnd;
+    CPoint m_ptCurrent;
+    COLORREF m_crBk = RGB(255, 255, 255);
+    bool m_bDrawn = false;
+    std::vector<Span> m_spans; // spans of the row being filled, reused between rows
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/CDC.h"
+
+class QPainter;
+class QPrinter;
+
+// The printer capabilities a printing context answers, in the printer's device pixels.
+struct CPrinterCaps {
+    int nOffsetX = 0; // PHYSICALOFFSETX: left edge of the printable area on the paper
+    int nOffsetY = 0; // PHYSICALOFFSETY
+    int nWidth = 0; // PHYSICALWIDTH: the whole paper
+    int nHeight = 0; // PHYSICALHEIGHT
+    int nAspectX = 0; // ASPECTX and ASPECTY: relative pixel width and height
+    int nAspectY = 0;
+
+    // The capabilities of printer's current page layout and resolution.
+    static CPrinterCaps FromPrinter(const QPrinter& printer);
+};
+
+// The printing context (printer and preview): draws through a QPainter whose origin is the
+// printable area's corner, without antialiasing. It belongs to no window.
+class CPainterDC : public CDC {
+public:
+    // painter must be active for the life of the context.
+    CPainterDC(QPainter& painter, const CPrinterCaps& caps);
+
+    void FillSolidRect(const CRect& rect, COLORREF colour) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    int GetDeviceCaps(int index) const override;
+    CWnd* GetWindow() const override { return nullptr; }
+
+    COLORREF GetBkColor() const { return m_crBk; }
+
+private:
+    QPainter& m_painter;
+    CPrinterCaps m_caps;
+    CPoint m_ptCurrent;
+    COLORREF m_crBk = RGB(255, 255, 255);
+};

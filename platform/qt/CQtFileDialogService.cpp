@@ -1,0 +1,60 @@
+#include "CQtFileDialogService.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+// "Gridwick ﾌｧｲﾙ (*.gwk)" already names its pattern; a bare name gets it appended.
+QString FilterText(const std::string& filterName, const std::string& pattern)
+{
+    const QString name = QString::fromStdString(filterName);
+    if (name.contains(u'('))
+        return name;
+    return QStringLiteral("%1 (%2)").arg(name, QString::fromStdString(pattern));
+}
+
+// "*.gwk" gives "gwk"; a pattern without a plain extension gives none.
+QString SuffixOf(const std::string& pattern)
+{
+    const QString text = QString::fromStdString(pattern);
+    if (!text.startsWith(QStringLiteral("*.")) || text.indexOf(u'*', 2) >= 0 || text.contains(u';'))
+        return {};
+    return text.mid(2);
+}
+
+} // namespace
+
+QWidget* CQtFileDialogService::Owner() const
+{
+    QWidget* owner = QApplication::activeModalWidget();
+    return owner != nullptr ? owner : m_mainWindow.data();
+}
+
+std::optional<std::string> CQtFileDialogService::GetOpenFileName(
+    const std::string& filterName, const std::string& pattern)
+{
+    QFileDialog dialog(Owner());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({FilterText(filterName, pattern), QFileDialog::tr("All Files (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+std::optional<std::string> CQtFileDialogService::GetSaveFileName(
+    const std::string& suggestedPath, const std::string& filterName, const std::string& pattern)
+{
+    QFileDialog dialog(Owner());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(FilterText(filterName, pattern));
+    dialog.setDefaultSuffix(SuffixOf(pattern));
+    if (!suggestedPath.empty())
+        dialog.selectFile(QString::fromStdString(suggestedPath));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Services.h"
+
+#include <QPointer>
+#include <QWidget>
+
+// Open and save dialogs as QFileDialog. A name saved without an extension gets the filter's
+// extension (".gwk" for "*.gwk"), and saving over an existing file asks first.
+class CQtFileDialogService : public CFileDialogService {
+public:
+    CQtFileDialogService() = default;
+    ~CQtFileDialogService() override = default;
+
+    std::optional<std::string> GetOpenFileName(
+        const std::string& filterName, const std::string& pattern) override;
+    std::optional<std::string> GetSaveFileName(
+        const std::string& suggestedPath, const std::string& filterName, const std::string& pattern) override;
+
+    void SetMainWindow(QWidget* window) { m_mainWindow = window; }
+
+private:
+    QWidget* Owner() const;
+
+    QPointer<QWidget> m_mainWindow;
+};

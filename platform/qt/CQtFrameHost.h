@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/CFrameHost.h"
+
+#include <functional>
+#include <string>
+
+class CQtMainWindow;
+
+// Makes Gridwick's frames as Qt main windows. Each new window is handed to onWindow (to own
+// dialogs and message boxes), and files dropped on it go to onDropFile.
+class CQtFrameHost : public CFrameHost {
+public:
+    CQtFrameHost() = default;
+    ~CQtFrameHost() override = default;
+
+    std::unique_ptr<CFrameWnd> CreateFrame(CDocument& doc, CView& view) override;
+    void ShowFrame(CFrameWnd& frame, bool show) override;
+    void CloseFrame(CFrameWnd& frame) override;
+
+    // The window of a frame this host made, or null.
+    static CQtMainWindow* WindowOf(CFrameWnd& frame);
+
+    std::function<void(CQtMainWindow* window)> m_onWindow;
+    std::function<void(const std::string& path)> m_onDropFile;
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class CFrameWnd;
+class CViewWidget;
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+// The main window of the frame: the view's widget in the middle, the menu bar, accelerators and
+// tool bar built from the resources, and the status bar with its message pane and the four lock
+// indicators. Every menu entry, button and key runs its command through the frame's route
+// (RunCommand), and the enabled and checked states of all of them are asked of the same route.
+class CQtMainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CQtMainWindow(CFrameWnd& frame);
+    ~CQtMainWindow() override;
+
+    CViewWidget* ViewWidget() const { return m_pViewWidget; }
+    // The action that carries command id (menu entry, button and key alike), or null.
+    QAction* Action(unsigned id) const;
+    QToolBar* ToolBar() const { return m_pToolBar; }
+    // Text of the message pane: the idle text, or the prompt shown over it.
+    QString MessagePaneText() const;
+    // Texts the four indicator panes show now (empty while a lock is off).
+    QStringList IndicatorTexts() const;
+
+    // Sets the title exactly as given.
+    void SetTitle(const std::string& text);
+
+    // Asks the route for every command's state and applies it to its action; also brings the
+    // recent-file entries up to date. Cheap enough to run after anything that may change a state.
+    void UpdateCommandStates();
+
+    // ID_VIEW_TOOLBAR or ID_VIEW_STATUS_BAR: whether that bar is shown (even while the window is
+    // hidden), and showing or hiding it.
+    bool IsBarVisible(unsigned id) const;
+    void ShowBar(unsigned id, bool show);
+
+    // Closes the window for good: the close box stops asking the frame.
+    void CloseForGood();
+
+    // Called with the first local file dropped on the window.
+    std::function<void(const std::string& path)> m_onDropFile;
+
+    // Re-reads the lock indicators.
+    void UpdateIndicators();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    QMenu* createPopupMenu() override;
+
+private:
+    QAction* MakeAction(unsigned id, const QString& text);
+    void BuildMenus();
+    void BuildAccelerators();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void UpdateRecentFiles();
+    void RunFrameCommand(unsigned id);
+
+    CFrameWnd& m_frame;
+    CViewWidget* m_pViewWidget = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+    QLabel* m_pIdleLabel = nullptr;
+    std::vector<QLabel*> m_indicators;
+    QTimer m_indicatorTimer;
+    std::map<unsigned, QAction*> m_actions;
+    // The File menu's recent-file block: its entries stand before m_pRecentAnchor.
+    QMenu* m_pRecentMenu = nullptr;
+    QAction* m_pRecentAnchor = nullptr;
+    QString m_strRecentPlaceholder;
+    std::vector<QAction*> m_recentActions;
+    std::vector<std::string> m_shownRecentFiles;
+    bool m_bRecentBuilt = false;
+    bool m_bClosing = false;
+};

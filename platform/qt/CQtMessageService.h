@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Services.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+
+// Message boxes as QMessageBox, under the application's title, over the active dialog or the
+// main window.
+class CQtMessageService : public CMessageService {
+public:
+    explicit CQtMessageService(std::string title = "Gridwick")
+        : m_strTitle(std::move(title))
+    { }
+    ~CQtMessageService() override = default;
+
+    // The buttons and icon come from the MB_ flags of type; the answer is the IDOK, IDCANCEL,
+    // IDYES or IDNO of the button pressed. Esc answers IDCANCEL, or IDOK in a plain MB_OK box.
+    int MessageBox(const std::string& text, unsigned type) override;
+
+    void SetMainWindow(QWidget* window) { m_mainWindow = window; }
+
+private:
+    std::string m_strTitle;
+    QPointer<QWidget> m_mainWindow;
+};

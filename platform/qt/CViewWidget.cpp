@@ -1,0 +1,382 @@
+#include "CViewWidget.h"
+
+#include "CImageDC.h"
+
+#include "platform/CView.h"
+
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Key and button flags that come with a mouse message.
+constexpr unsigned MK_LBUTTON = 0x0001;
+constexpr unsigned MK_RBUTTON = 0x0002;
+constexpr unsigned MK_SHIFT = 0x0004;
+constexpr unsigned MK_CONTROL = 0x0008;
+constexpr unsigned MK_MBUTTON = 0x0010;
+
+// One notch of a common mouse wheel, and the line steps it scrolls.
+constexpr int kWheelNotch = 120;
+constexpr int kLinesPerNotch = 3;
+
+const QColor kWindowBackground(255, 255, 255);
+
+unsigned MouseFlags(const QMouseEvent* event)
+{
+    unsigned flags = 0;
+    if (event->buttons() & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (event->buttons() & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (event->buttons() & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
+    if (event->modifiers() & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+CPoint ClientPoint(const QMouseEvent* event)
+{
+    const QPointF pos = event->position();
+    return CPoint{static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y()))};
+}
+
+// A client-area context: what it draws lands in the window's image and is shown at once.
+class CClientImageDC final : public CImageDC {
+public:
+    CClientImageDC(QImage& image, CWnd* pWnd, QWidget* viewport)
+        : CImageDC(image, pWnd)
+        , m_viewport(viewport)
+    { }
+    ~CClientImageDC() override
+    {
+        if (HasDrawn() && m_viewport != nullptr)
+            m_viewport->update();
+    }
+
+private:
+    QPointer<QWidget> m_viewport;
+};
+
+} // namespace
+
+CViewWidget::CViewWidget(QWidget* parent)
+    : QAbstractScrollArea(parent)
+{
+    setFrameStyle(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        QScrollBar* scrollBar = Bar(bar);
+        scrollBar->setFocusPolicy(Qt::NoFocus);
+        scrollBar->setRange(0, 0);
+        connect(scrollBar, &QAbstractSlider::actionTriggered, this,
+            [this, bar](int action) { OnBarAction(bar, action); });
+        connect(scrollBar, &QAbstractSlider::sliderReleased, this, [this, bar] { OnBarReleased(bar); });
+    }
+}
+
+CViewWidget::~CViewWidget()
+{
+    // Nothing may reach the view once the window is going away.
+    AttachView(nullptr);
+    m_timers.clear();
+}
+
+void CViewWidget::AttachView(CView* pView)
+{
+    if (m_pView != nullptr && m_pView->GetWnd() == this)
+        m_pView->AttachWindow(nullptr);
+    m_pView = pView;
+    if (m_pView != nullptr)
+        m_pView->AttachWindow(this);
+}
+
+QScrollBar* CViewWidget::Bar(int bar) const
+{
+    return bar == SB_HORZ ? horizontalScrollBar() : verticalScrollBar();
+}
+
+CRect CViewWidget::GetClientRect() const
+{
+    const QSize size = viewport()->size();
+    return CRect{0, 0, size.width(), size.height()};
+}
+
+void CViewWidget::ShowScrollBar(int bar, bool show)
+{
+    if (bar != SB_HORZ && bar != SB_VERT)
+        return;
+    if (m_bBarShown[bar] == show)
+        return;
+    m_bBarShown[bar] = show;
+    const Qt::ScrollBarPolicy policy = show ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (bar == SB_HORZ)
+        setHorizontalScrollBarPolicy(policy);
+    else
+        setVerticalScrollBarPolicy(policy);
+}
+
+void CViewWidget::EnableScrollBar(int bar, int arrows)
+{
+    if (bar == SB_HORZ || bar == SB_VERT)
+        Bar(bar)->setEnabled(arrows == ESB_ENABLE_BOTH);
+}
+
+void CViewWidget::SetScrollRange(int bar, int minPos, int maxPos, bool /*redraw*/)
+{
+    if (bar != SB_HORZ && bar != SB_VERT)
+        return;
+    Bar(bar)->setRange(minPos, maxPos);
+    m_nBarPos[bar] = Bar(bar)->value();
+}
+
+void CViewWidget::SetScrollPos(int bar, int pos, bool /*redraw*/)
+{
+    if (bar != SB_HORZ && bar != SB_VERT)
+        return;
+    Bar(bar)->setValue(pos);
+    m_nBarPos[bar] = Bar(bar)->value();
+}
+
+void CViewWidget::InvalidateRect(const CRect* rect, bool erase)
+{
+    const QRect area = rect == nullptr
+        ? viewport()->rect()
+        : QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+    if (area.isEmpty())
+        return;
+    if (erase)
+        m_eraseRegion += area;
+    viewport()->update(area);
+}
+
+int CViewWidget::EffectiveTimerInterval(unsigned elapseMs)
+{
+    if (elapseMs < 10)
+        return 10;
+    if (elapseMs > static_cast<unsigned>(INT_MAX))
+        return INT_MAX;
+    return static_cast<int>(elapseMs);
+}
+
+void CViewWidget::SetTimer(unsigned id, unsigned elapseMs)
+{
+    m_timers[id].start(EffectiveTimerInterval(elapseMs), Qt::PreciseTimer, this);
+}
+
+void CViewWidget::KillTimer(unsigned id)
+{
+    m_timers.erase(id);
+}
+
+bool CViewWidget::IsTimerArmed(unsigned id) const
+{
+    const auto it = m_timers.find(id);
+    return it != m_timers.end() && it->second.isActive();
+}
+
+void CViewWidget::timerEvent(QTimerEvent* event)
+{
+    for (const auto& [id, timer] : m_timers) {
+        if (timer.timerId() == event->timerId()) {
+            const unsigned timerId = id;
+            if (m_pView != nullptr)
+                m_pView->OnTimer(timerId);
+            return;
+        }
+    }
+    // A stale expiry of a timer killed meanwhile, or another object's timer.
+    QAbstractScrollArea::timerEvent(event);
+}
+
+void CViewWidget::SetFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CViewWidget::EnsureImage()
+{
+    const QSize size = viewport()->size();
+    if (m_image.size() == size)
+        return;
+    m_image = QImage(size, QImage::Format_RGB32);
+    m_image.fill(kWindowBackground);
+}
+
+std::unique_ptr<CDC> CViewWidget::GetClientDC()
+{
+    EnsureImage();
+    return std::make_unique<CClientImageDC>(m_image, this, viewport());
+}
+
+void CViewWidget::paintEvent(QPaintEvent* event)
+{
+    EnsureImage();
+    if (!m_eraseRegion.isEmpty()) {
+        QPainter erase(&m_image);
+        for (const QRect& rect : m_eraseRegion)
+            erase.fillRect(rect, kWindowBackground);
+        m_eraseRegion = QRegion();
+    }
+    if (m_pView != nullptr) {
+        CImageDC dc(m_image, this);
+        m_pView->OnDraw(&dc);
+    }
+    QPainter painter(viewport());
+    painter.drawImage(event->rect(), m_image, event->rect());
+}
+
+void CViewWidget::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (m_pView == nullptr)
+        return;
+    if (event->button() == Qt::LeftButton)
+        m_pView->OnLButtonDown(MouseFlags(event), ClientPoint(event));
+    else if (event->button() == Qt::RightButton)
+        m_pView->OnRButtonDown(MouseFlags(event), ClientPoint(event));
+}
+
+void CViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click arrives only as this event.
+    event->accept();
+    if (m_pView == nullptr)
+        return;
+    if (event->button() == Qt::LeftButton)
+        m_pView->OnLButtonDblClk(MouseFlags(event), ClientPoint(event));
+    else if (event->button() == Qt::RightButton)
+        m_pView->OnRButtonDblClk(MouseFlags(event), ClientPoint(event));
+}
+
+void CViewWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    // Releases mean nothing to the view, but they are its own.
+    event->accept();
+}
+
+void CViewWidget::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    const QPoint angle = event->angleDelta();
+    const bool horizontal = (event->modifiers() & Qt::ShiftModifier) || (angle.y() == 0 && angle.x() != 0);
+    const int bar = horizontal ? SB_HORZ : SB_VERT;
+    const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    // A hidden bar has nothing to scroll.
+    if (!m_bBarShown[bar] || !Bar(bar)->isEnabled()) {
+        m_nWheelDelta[bar] = 0;
+        return;
+    }
+    m_nWheelDelta[bar] += delta;
+    while (m_nWheelDelta[bar] >= kWheelNotch) {
+        m_nWheelDelta[bar] -= kWheelNotch;
+        for (int i = 0; i < kLinesPerNotch; ++i)
+            Scroll(bar, SB_LINEUP, 0);
+    }
+    while (m_nWheelDelta[bar] <= -kWheelNotch) {
+        m_nWheelDelta[bar] += kWheelNotch;
+        for (int i = 0; i < kLinesPerNotch; ++i)
+            Scroll(bar, SB_LINEDOWN, 0);
+    }
+}
+
+void CViewWidget::keyPressEvent(QKeyEvent* event)
+{
+    // Keys do not scroll the view; they go on to the frame.
+    event->ignore();
+}
+
+void CViewWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The right button belongs to the view's press handler; no menu.
+    event->accept();
+}
+
+void CViewWidget::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    // A popup menu or the menu bar borrows the keyboard only for a moment; the focus counts as
+    // staying in the view then.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason)
+        return;
+    if (m_pView != nullptr)
+        m_pView->OnKillFocus();
+}
+
+void CViewWidget::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CViewWidget::scrollContentsBy(int /*dx*/, int /*dy*/)
+{
+    // The view scrolls itself through its handlers and repaints; moving the bar moves nothing.
+}
+
+void CViewWidget::OnBarAction(int bar, int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        Scroll(bar, SB_LINEUP, 0);
+        break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        Scroll(bar, SB_LINEDOWN, 0);
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        Scroll(bar, SB_PAGEUP, 0);
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        Scroll(bar, SB_PAGEDOWN, 0);
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        Scroll(bar, SB_TOP, 0);
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        Scroll(bar, SB_BOTTOM, 0);
+        break;
+    case QAbstractSlider::SliderMove:
+        // value() still holds the old position here.
+        Scroll(bar, SB_THUMBTRACK, static_cast<unsigned>(Bar(bar)->sliderPosition()));
+        break;
+    default:
+        break;
+    }
+}
+
+void CViewWidget::OnBarReleased(int bar)
+{
+    Scroll(bar, SB_THUMBPOSITION, static_cast<unsigned>(Bar(bar)->sliderPosition()));
+}
+
+void CViewWidget::Scroll(int bar, unsigned code, unsigned pos)
+{
+    if (m_bScrolling)
+        return;
+    m_bScrolling = true;
+    if (m_pView != nullptr) {
+        if (bar == SB_HORZ)
+            m_pView->OnHScroll(code, pos);
+        else
+            m_pView->OnVScroll(code, pos);
+    }
+    // The bar shows only what the view set, whatever the user's gesture did to it.
+    QScrollBar* scrollBar = Bar(bar);
+    if (scrollBar->value() != m_nBarPos[bar] || scrollBar->sliderPosition() != m_nBarPos[bar])
+        scrollBar->setValue(m_nBarPos[bar]);
+    m_bScrolling = false;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/CWnd.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QImage>
+#include <QRegion>
+
+#include <map>
+
+class CView;
+class QScrollBar;
+
+// The window of a view: a client area with the two standard scroll bars. It draws the view into
+// an image the size of the client area and shows it, forwards mouse, scroll-bar, wheel, focus and
+// timer input to the view's handlers, and moves its scroll bars only where the view puts them.
+class CViewWidget : public QAbstractScrollArea, public CWnd {
+    Q_OBJECT
+public:
+    explicit CViewWidget(QWidget* parent = nullptr);
+    ~CViewWidget() override;
+
+    // Hosts pView (not owned) and attaches this window to it; null detaches the current view,
+    // which must happen before that view is destroyed.
+    void AttachView(CView* pView);
+    CView* GetView() const { return m_pView; }
+
+    CRect GetClientRect() const override;
+    void ShowScrollBar(int bar, bool show) override;
+    void EnableScrollBar(int bar, int arrows) override;
+    void SetScrollRange(int bar, int minPos, int maxPos, bool redraw) override;
+    void SetScrollPos(int bar, int pos, bool redraw) override;
+    void InvalidateRect(const CRect* rect, bool erase) override;
+    // Intervals below 10 ms run at 10 ms, those above 2^31 - 1 ms at 2^31 - 1 ms.
+    void SetTimer(unsigned id, unsigned elapseMs) override;
+    void KillTimer(unsigned id) override;
+    void SetFocus() override;
+    // A context on the client area's image; what it draws shows at the next paint.
+    std::unique_ptr<CDC> GetClientDC() override;
+
+    // The interval a timer of elapseMs actually runs at.
+    static int EffectiveTimerInterval(unsigned elapseMs);
+    // Whether timer id is armed.
+    bool IsTimerArmed(unsigned id) const;
+
+    // The client area's image as the last paint left it.
+    const QImage& GetClientImage() const { return m_image; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    QScrollBar* Bar(int bar) const;
+    // The image sized to the client area; a new one starts white.
+    void EnsureImage();
+    void OnBarAction(int bar, int action);
+    void OnBarReleased(int bar);
+    // Calls the view's scroll handler, then puts the bar back where the view last set it.
+    void Scroll(int bar, unsigned code, unsigned pos);
+
+    CView* m_pView = nullptr;
+    QImage m_image;
+    QRegion m_eraseRegion; // invalidated with erasing since the last paint
+    int m_nBarPos[2] = {0, 0}; // where the view last put each bar
+    bool m_bBarShown[2] = {false, false};
+    bool m_bScrolling = false; // inside a scroll handler
+    int m_nWheelDelta[2] = {0, 0}; // wheel angle not yet turned into line steps
+    std::map<unsigned, QBasicTimer> m_timers;
+};

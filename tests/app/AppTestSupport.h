@@ -1,0 +1,146 @@
+#pragma once
+
+#include "app/CMainFrame.h"
+#include "platform/CFrameHost.h"
+#include "platform/CView.h"
+#include "platform/Services.h"
+#include "platform/fakes/FakeWnd.h"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+// What the fakes below saw, in one order, so a test can tell what came before what.
+using EventLog = std::vector<std::string>;
+
+// The frame as the Qt frame would be: it remembers every title it was given.
+class TestMainFrame : public CMainFrame {
+public:
+    void SetWindowText(const std::string& text) override
+    {
+        CMainFrame::SetWindowText(text);
+        m_titles.push_back(text);
+    }
+    std::vector<std::string> m_titles;
+    FakeWnd m_viewWindow;
+};
+
+// Creates TestMainFrames with a fake view window and logs "create", "show", "hide", "close".
+class FakeFrameHost : public CFrameHost {
+public:
+    explicit FakeFrameHost(EventLog& log)
+        : m_log(log)
+    { }
+
+    std::unique_ptr<CFrameWnd> CreateFrame(CDocument&, CView& view) override
+    {
+        m_log.push_back("create");
+        if (m_bFailCreate)
+            return nullptr;
+        auto frame = std::make_unique<TestMainFrame>();
+        frame->m_viewWindow.SetView(&view);
+        view.AttachWindow(&frame->m_viewWindow);
+        ++m_nCreated;
+        return frame;
+    }
+    void ShowFrame(CFrameWnd&, bool show) override
+    {
+        m_log.push_back(show ? "show" : "hide");
+        m_bVisible = show;
+    }
+    void CloseFrame(CFrameWnd&) override
+    {
+        m_log.push_back("close");
+        m_bVisible = false;
+        ++m_nClosed;
+    }
+
+    EventLog& m_log;
+    bool m_bFailCreate = false;
+    bool m_bVisible = false;
+    int m_nCreated = 0;
+    int m_nClosed = 0;
+};
+
+// Open and save dialogs answered from queues; each call is logged with its filter.
+class FakeFileDialogService : public CFileDialogService {
+public:
+    explicit FakeFileDialogService(EventLog& log)
+        : m_log(log)
+    {
+        m_pPrevious = AfxGetFileDialogService();
+        AfxSetFileDialogService(this);
+    }
+    ~FakeFileDialogService() override { AfxSetFileDialogService(m_pPrevious); }
+    FakeFileDialogService(const FakeFileDialogService&) = delete;
+    FakeFileDialogService& operator=(const FakeFileDialogService&) = delete;
+
+    std::optional<std::string> GetOpenFileName(
+        const std::string& filterName, const std::string& pattern) override
+    {
+        m_log.push_back("open dialog " + filterName + " " + pattern);
+        return Next(m_openAnswers);
+    }
+    std::optional<std::string> GetSaveFileName(
+        const std::string&, const std::string& filterName, const std::string& pattern) override
+    {
+        m_log.push_back("save dialog " + filterName + " " + pattern);
+        return Next(m_saveAnswers);
+    }
+
+    // Answers in order; none left is a cancel.
+    std::deque<std::optional<std::string>> m_openAnswers;
+    std::deque<std::optional<std::string>> m_saveAnswers;
+
+private:
+    static std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers)
+    {
+        if (answers.empty())
+            return std::nullopt;
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    EventLog& m_log;
+    CFileDialogService* m_pPrevious;
+};
+
+// Logs print jobs as "print direct" or "print"; knows a set of printers by name.
+class FakePrintService : public CPrintService {
+public:
+    explicit FakePrintService(EventLog& log)
+        : m_log(log)
+    {
+        m_pPrevious = AfxGetPrintService();
+        AfxSetPrintService(this);
+    }
+    ~FakePrintService() override { AfxSetPrintService(m_pPrevious); }
+    FakePrintService(const FakePrintService&) = delete;
+    FakePrintService& operator=(const FakePrintService&) = delete;
+
+    bool DoPreparePrinting(CPrintInfo*) override { return true; }
+    void PrintView(CView&, bool direct) override
+    {
+        m_log.push_back(direct ? "print direct on " + m_strPrinter : "print");
+    }
+    void PreviewView(CView&) override { m_log.push_back("preview"); }
+    void PrintSetup() override { m_log.push_back("print setup"); }
+    bool SelectPrinter(const std::string& name) override
+    {
+        if (m_printers.count(name) == 0)
+            return false;
+        m_strPrinter = name;
+        return true;
+    }
+
+    std::set<std::string> m_printers{"default", "lp-office"};
+    std::string m_strPrinter = "default";
+
+private:
+    EventLog& m_log;
+    CPrintService* m_pPrevious;
+};

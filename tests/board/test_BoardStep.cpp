@@ -1,0 +1,168 @@
+#include "board/CGridwickDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Board = std::vector<unsigned char>;
+
+// The rule exactly as stated: interior live cells add 1 to each of their eight neighbours, then
+// every cell with count 3 becomes 1, with count 2 keeps its byte, and otherwise becomes 0.
+void ReferenceStep(Board& cells, int width, int height)
+{
+    std::vector<int> counts(cells.size(), 0);
+    for (int y = 1; y <= height - 2; ++y)
+        for (int x = 1; x <= width - 2; ++x)
+            if (cells[y * width + x] != 0)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (dx != 0 || dy != 0)
+                            ++counts[(y + dy) * width + (x + dx)];
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (counts[i] == 3)
+            cells[i] = 1;
+        else if (counts[i] != 2)
+            cells[i] = 0;
+    }
+}
+
+void MakeBoard(CGridwickDoc& doc, int width, int height)
+{
+    doc.m_nWidth = width;
+    doc.m_nHeight = height;
+    doc.AllocateBoard();
+    ASSERT_TRUE(doc.IsBoardReady());
+}
+
+Board CellsOf(const CGridwickDoc& doc)
+{
+    return Board(doc.m_pCells, doc.m_pCells + static_cast<std::size_t>(doc.m_nWidth) * doc.m_nHeight);
+}
+
+struct Cell {
+    int x;
+    int y;
+    unsigned char value = 1;
+};
+
+// Draws a board as text, one line per row, '.' for 0 and the byte in hex otherwise; so that a
+// failed comparison shows where the boards differ.
+std::string Picture(const Board& cells, int width)
+{
+    std::string out;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i] == 0) {
+            out += '.';
+        } else {
+            static const char* digits = "0123456789abcdef";
+            out += cells[i] < 16 ? std::string(1, digits[cells[i]]) : "#";
+        }
+        if ((i + 1) % static_cast<std::size_t>(width) == 0)
+            out += '\n';
+    }
+    return out;
+}
+
+TEST(BoardStep, MatchesTheLiteralRuleOnRandomBoardsOfManyShapes)
+{
+    struct Shape {
+        int width;
+        int height;
+        int generations;
+    };
+    const Shape shapes[] = {{10, 2000, 12}, {2000, 10, 12}, {11, 13, 60}, {3, 3, 10},  {3, 17, 20},
+                            {17, 3, 20},    {4, 4, 20},     {5, 4, 20},   {4, 9, 20},  {2, 9, 3},
+                            {9, 2, 3},      {1, 1, 2},      {16, 16, 60}, {33, 31, 60}, {200, 150, 25}};
+    std::mt19937 rng(20240611);
+    for (const Shape& s : shapes) {
+        for (int density : {5, 35, 50, 90}) {
+            CGridwickDoc doc;
+            MakeBoard(doc, s.width, s.height);
+            std::uniform_int_distribution<int> percent(0, 99);
+            std::uniform_int_distribution<int> liveByte(1, 255);
+            for (int i = 0; i < s.width * s.height; ++i)
+                doc.m_pCells[i] = percent(rng) < density ? static_cast<unsigned char>(liveByte(rng)) : 0;
+            Board expected = CellsOf(doc);
+            for (int g = 0; g < s.generations; ++g) {
+                // The scratch array's contents between steps mean nothing.
+                for (int i = 0; i < s.width * s.height; ++i)
+                    doc.m_pCounts[i] = static_cast<unsigned char>(rng());
+                ReferenceStep(expected, s.width, s.height);
+                doc.NextGeneration();
+                ASSERT_EQ(CellsOf(doc), expected) << s.width << " x " << s.height << ", " << density
+                                                  << " % live, generation " << g + 1 << "\n"
+                                                  << Picture(expected, s.width) << "\n"
+                                                  << Picture(CellsOf(doc), s.width);
+            }
+            EXPECT_EQ(doc.m_nGeneration, s.generations);
+        }
+    }
+}
+
+TEST(BoardStep, SmallPatternsOnTenByTen)
+{
+    struct Case {
+        const char* name;
+        std::vector<Cell> before;
+        int steps;
+        std::vector<Cell> after;
+    };
+    const Case cases[] = {
+        {"blinker under the top border flips into it", {{4, 1}, {5, 1}, {6, 1}}, 1, {{5, 0}, {5, 1}, {5, 2}}},
+        {"that blinker then dies: the border cell does not count", {{4, 1}, {5, 1}, {6, 1}}, 2, {}},
+        {"interior block is still", {{4, 4}, {5, 4}, {4, 5}, {5, 5}}, 5, {{4, 4}, {5, 4}, {4, 5}, {5, 5}}},
+        {"block touching the top border", {{1, 0}, {2, 0}, {1, 1}, {2, 1}}, 1, {{1, 0}, {2, 0}}},
+        {"block touching the top border, two steps", {{1, 0}, {2, 0}, {1, 1}, {2, 1}}, 2, {}},
+        {"live border cells never count", {{4, 0}, {5, 0}, {6, 0}}, 1, {}},
+        {"glider moves one cell diagonally in four steps",
+         {{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}},
+         4,
+         {{3, 2}, {4, 3}, {2, 4}, {3, 4}, {4, 4}}},
+        {"a byte of 2 with two neighbours stays 2", {{4, 4, 2}, {3, 4}, {5, 4}}, 1, {{4, 3}, {4, 4, 2}, {4, 5}}},
+        {"a byte of 7 with three neighbours becomes 1",
+         {{4, 4, 7}, {3, 4}, {5, 4}, {4, 3}},
+         1,
+         {{3, 3}, {4, 3}, {5, 3}, {3, 4}, {4, 4}, {5, 4}, {4, 5}}},
+        {"three cells in an L by the corner become a block", {{1, 1}, {2, 1}, {1, 2}}, 1,
+         {{1, 1}, {2, 1}, {1, 2}, {2, 2}}},
+    };
+    for (const Case& c : cases) {
+        CGridwickDoc doc;
+        MakeBoard(doc, 10, 10);
+        for (const Cell& cell : c.before)
+            doc.m_pCells[cell.y * 10 + cell.x] = cell.value;
+        for (int i = 0; i < c.steps; ++i)
+            doc.NextGeneration();
+        Board expected(100, 0);
+        for (const Cell& cell : c.after)
+            expected[cell.y * 10 + cell.x] = cell.value;
+        EXPECT_EQ(Picture(CellsOf(doc), 10), Picture(expected, 10)) << c.name;
+    }
+}
+
+TEST(BoardStep, EmptyBoardStillCountsTheGenerationAndMarksModified)
+{
+    CGridwickDoc doc;
+    MakeBoard(doc, 10, 10);
+    doc.m_nGeneration = 41;
+    doc.NextGeneration();
+    EXPECT_EQ(doc.m_nGeneration, 42);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(CellsOf(doc), Board(100, 0));
+}
+
+TEST(BoardStep, WithoutABoardNothingChanges)
+{
+    CGridwickDoc doc;
+    doc.m_nGeneration = 5;
+    doc.NextGeneration();
+    EXPECT_EQ(doc.m_nGeneration, 5);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+#include "platform/qt/CImageDC.h"
+#include "platform/qt/CPainterDC.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+const COLORREF kColours[4] = {RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+
+QImage GreyImage(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(QColor(128, 128, 128));
+    return image;
+}
+
+// One row of cells with its column edges.
+struct CellRow {
+    int top;
+    int bottom;
+    std::vector<int> edges;
+    std::vector<std::uint8_t> cells;
+};
+
+// A row of count cells of pitch pixels from x, mostly live with all four colours and bytes
+// above 3; startY and height give the rows.
+CellRow RandomRow(std::mt19937& rng, int x, int pitch, int count, int top, int height)
+{
+    CellRow row{top, top + height, {}, {}};
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> kind(0, 9);
+    for (int i = 0; i <= count; ++i)
+        row.edges.push_back(x + i * pitch + (pitch > 3 ? i % 3 : 0));
+    for (int i = 0; i < count; ++i) {
+        const int k = kind(rng);
+        // Mostly dead and red, so that runs of several equal cells occur.
+        row.cells.push_back(static_cast<std::uint8_t>(k < 4 ? 0 : k < 7 ? 1 : k == 9 ? byte(rng) : k - 6));
+    }
+    return row;
+}
+
+void PerCellFills(CDC& dc, const CellRow& row)
+{
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+        if (row.cells[i] != 0)
+            dc.FillSolidRect(CRect{row.edges[i], row.top, row.edges[i + 1], row.bottom},
+                             kColours[CDC::ColourIndex(row.cells[i])]);
+    }
+}
+
+TEST(ImageDC, CellRowsMatchOneFillPerLiveCell)
+{
+    struct Case {
+        const char* name;
+        int x;      // left edge of the first cell
+        int pitch;  // cell width
+        int count;
+        int top;
+        int height;
+    };
+    const Case cases[] = {
+        {"pitch 1", 0, 1, 200, 3, 1},
+        {"pitch 1, several rows", 0, 1, 200, 5, 4},
+        {"pitch 7 with uneven edges", 2, 7, 30, 10, 9},
+        {"clipped left and top", -25, 5, 60, -6, 12},
+        {"clipped right and bottom", 120, 6, 40, 90, 30},
+        {"wholly outside", 300, 4, 10, 10, 5},
+        {"empty rows", 0, 3, 20, 40, 0},
+    };
+    std::mt19937 rng(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int trial = 0; trial < 20; ++trial) {
+            const CellRow row = RandomRow(rng, c.x, c.pitch, c.count, c.top, c.height);
+            QImage fast = GreyImage(200, 100);
+            QImage slow = fast.copy();
+            CImageDC fastDC(fast, nullptr);
+            CImageDC slowDC(slow, nullptr);
+            fastDC.FillCellRow(row.top, row.bottom, row.edges.data(), row.cells.data(), c.count, kColours);
+            PerCellFills(slowDC, row);
+            ASSERT_EQ(fast, slow) << "trial " << trial;
+            EXPECT_EQ(fastDC.GetBkColor(), slowDC.GetBkColor());
+        }
+    }
+}
+
+TEST(ImageDC, CellRowWithFallingEdgesMatchesOneFillPerLiveCell)
+{
+    // Edges that go back cover less than a run from the first to the last edge would.
+    const int edges[] = {10, 20, 15, 30, 5, 40};
+    const std::uint8_t cells[] = {1, 1, 1, 2, 2};
+    QImage fast = GreyImage(50, 6);
+    QImage slow = fast.copy();
+    CImageDC fastDC(fast, nullptr);
+    CImageDC slowDC(slow, nullptr);
+    fastDC.FillCellRow(1, 4, edges, cells, 5, kColours);
+    PerCellFills(slowDC, CellRow{1, 4, {std::begin(edges), std::end(edges)}, {std::begin(cells), std::end(cells)}});
+    EXPECT_EQ(fast, slow);
+}
+
+// The same drawing on both contexts must give the same pixels: fills without their right and
+// bottom edges, lines without their end pixel, clipped at the image.
+void DrawSample(CDC& dc)
+{
+    dc.FillSolidRect(CRect{0, 0, 60, 40}, RGB(255, 255, 255));
+    dc.FillSolidRect(CRect{5, 6, 21, 26}, RGB(255, 0, 0));
+    dc.FillSolidRect(CRect{50, 30, 90, 70}, RGB(0, 0, 255));
+    dc.FillSolidRect(CRect{30, 10, 30, 20}, RGB(0, 255, 0));  // empty
+    dc.MoveTo(2, 3);
+    dc.LineTo(12, 3);  // right
+    dc.MoveTo(12, 35);
+    dc.LineTo(2, 35);  // left
+    dc.MoveTo(40, 2);
+    dc.LineTo(40, 12);  // down
+    dc.MoveTo(45, 12);
+    dc.LineTo(45, 2);  // up
+    dc.MoveTo(-5, 38);
+    dc.LineTo(70, 38);  // clipped at both ends
+    dc.MoveTo(20, 20);
+    dc.LineTo(35, 28);  // diagonal
+}
+
+TEST(DeviceContexts, ImageAndPainterContextsDrawTheSamePixels)
+{
+    QImage direct = GreyImage(60, 40);
+    CImageDC imageDC(direct, nullptr);
+    DrawSample(imageDC);
+
+    QImage painted = GreyImage(60, 40);
+    {
+        QPainter painter(&painted);
+        CPainterDC painterDC(painter, CPrinterCaps{});
+        DrawSample(painterDC);
+    }
+    EXPECT_EQ(direct, painted);
+
+    // Spot checks of what both drew.
+    EXPECT_EQ(direct.pixel(5, 6), qRgb(255, 0, 0));
+    EXPECT_EQ(direct.pixel(20, 25), qRgb(255, 0, 0));
+    EXPECT_EQ(direct.pixel(21, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(direct.pixel(10, 26), qRgb(255, 255, 255));
+    EXPECT_EQ(direct.pixel(2, 3), qRgb(0, 0, 0));
+    EXPECT_EQ(direct.pixel(11, 3), qRgb(0, 0, 0));
+    EXPECT_EQ(direct.pixel(12, 3), qRgb(255, 255, 255));
+    EXPECT_EQ(direct.pixel(2, 35), qRgb(255, 255, 255));
+    EXPECT_EQ(direct.pixel(3, 35), qRgb(0, 0, 0));
+    EXPECT_EQ(direct.pixel(40, 11), qRgb(0, 0, 0));
+    EXPECT_EQ(direct.pixel(40, 12), qRgb(255, 255, 255));
+    EXPECT_EQ(direct.pixel(45, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(direct.pixel(45, 3), qRgb(0, 0, 0));
+    EXPECT_EQ(direct.pixel(0, 38), qRgb(0, 0, 0));
+    EXPECT_EQ(direct.pixel(59, 38), qRgb(0, 0, 0));
+    EXPECT_EQ(direct.pixel(20, 20), qRgb(0, 0, 0));
+    EXPECT_EQ(direct.pixel(35, 28), qRgb(255, 255, 255));
+}
+
+TEST(DeviceContexts, ContextsTellScreenFromPrinter)
+{
+    QImage image = GreyImage(4, 4);
+    CImageDC screen(image, nullptr);
+    EXPECT_FALSE(screen.m_bPrinting);
+    EXPECT_EQ(screen.GetDeviceCaps(PHYSICALWIDTH), 0);
+
+    QPainter painter(&image);
+    const CPrinterCaps caps{150, 140, 5100, 6600, 600, 600};
+    CPainterDC printer(painter, caps);
+    EXPECT_TRUE(printer.m_bPrinting);
+    EXPECT_EQ(printer.GetWindow(), nullptr);
+    EXPECT_EQ(printer.GetDeviceCaps(PHYSICALOFFSETX), 150);
+    EXPECT_EQ(printer.GetDeviceCaps(PHYSICALOFFSETY), 140);
+    EXPECT_EQ(printer.GetDeviceCaps(PHYSICALWIDTH), 5100);
+    EXPECT_EQ(printer.GetDeviceCaps(PHYSICALHEIGHT), 6600);
+    EXPECT_EQ(printer.GetDeviceCaps(ASPECTX), 600);
+    EXPECT_EQ(printer.GetDeviceCaps(ASPECTY), 600);
+    EXPECT_EQ(printer.GetDeviceCaps(0), 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,177 @@
+#include "ViewFixture.h"
+
+#include "app/Resource.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+using ViewAutoUpdate = ViewTest;
+
+TEST_F(ViewAutoUpdate, StartArmsTimerOneAndEachTickStepsBetweenKillAndReArm)
+{
+    ShowBoard(30, 20);
+    // A blinker in the middle of the board.
+    for (int x = 10; x < 13; ++x)
+        SetCellByte(x, 10, 1);
+
+    view.OnRunAutoStart();
+    EXPECT_TRUE(view.m_bAutoUpdating);
+    EXPECT_EQ(frame.m_nTitles, 1);
+    EXPECT_THAT(wnd.ArmedTimers(), ElementsAre(std::pair<const unsigned, unsigned>{1, 1000}));
+    wnd.ClearLog();
+    frame.m_nTitles = 0;
+
+    ASSERT_TRUE(wnd.FireTimer(1));
+    EXPECT_THAT(wnd.Log(), ElementsAre("KillTimer(1)", "InvalidateRect(null, false)", "SetTimer(1, 1000)"));
+    EXPECT_EQ(doc.m_nGeneration, 1);
+    EXPECT_NE(doc.m_pCells[9 * 30 + 11], 0);
+    EXPECT_EQ(doc.m_pCells[10 * 30 + 10], 0);
+    EXPECT_TRUE(view.m_bAutoUpdating);
+    // Only the document's step refreshes the title; the tick leaves the flag alone.
+    EXPECT_EQ(frame.m_nTitles, 1);
+
+    ASSERT_TRUE(wnd.FireTimer(1));
+    EXPECT_EQ(doc.m_nGeneration, 2);
+    EXPECT_NE(doc.m_pCells[10 * 30 + 10], 0);
+}
+
+TEST_F(ViewAutoUpdate, NewIntervalTakesEffectAtTheNextReArm)
+{
+    ShowBoard(30, 20);
+    view.OnRunAutoStart();
+    view.m_nAutoUpdateTime = 100;
+    EXPECT_EQ(wnd.TimerInterval(1), 1000u);
+
+    wnd.FireTimer(1);
+    EXPECT_EQ(wnd.TimerInterval(1), 100u);
+}
+
+TEST_F(ViewAutoUpdate, OtherTimersReachOnlyDefaultProcessing)
+{
+    ShowBoard(30, 20);
+    view.OnRunAutoStart();
+    wnd.ClearLog();
+
+    view.OnTimer(2);
+
+    EXPECT_THAT(wnd.Log(), IsEmpty());
+    EXPECT_EQ(doc.m_nGeneration, 0);
+}
+
+TEST_F(ViewAutoUpdate, TickWithoutBoardOnlyRepaintsAndReArms)
+{
+    view.StartAutoUpdate(true);
+    wnd.ClearLog();
+
+    ASSERT_TRUE(wnd.FireTimer(1));
+
+    EXPECT_THAT(wnd.Log(), ElementsAre("KillTimer(1)", "InvalidateRect(null, false)", "SetTimer(1, 1000)"));
+    EXPECT_EQ(doc.m_nGeneration, 0);
+}
+
+TEST_F(ViewAutoUpdate, RunCommandsAreEnabledByTheRunningState)
+{
+    struct Case {
+        unsigned id;
+        bool whileStopped;
+        bool whileRunning;
+    };
+    const Case cases[] = {
+        {ID_RUN_STEP, true, false},
+        {ID_RUN_AUTO_START, true, false},
+        {ID_RUN_AUTO_STOP, false, true},
+        {ID_VIEW_DISPLAY_SETTINGS, true, true},
+    };
+    for (const Case& c : cases) {
+        view.StopAutoUpdate(true);
+        EXPECT_EQ(QueryCommandState(view, c.id).m_bEnabled, c.whileStopped) << c.id;
+        view.StartAutoUpdate(true);
+        EXPECT_EQ(QueryCommandState(view, c.id).m_bEnabled, c.whileRunning) << c.id;
+    }
+}
+
+TEST_F(ViewAutoUpdate, DisabledRunCommandsDoNothing)
+{
+    ShowBoard(30, 20);
+    EXPECT_FALSE(RunCommand(view, ID_RUN_AUTO_STOP));
+    EXPECT_THAT(wnd.Log(), IsEmpty());
+
+    EXPECT_TRUE(RunCommand(view, ID_RUN_AUTO_START));
+    EXPECT_TRUE(view.m_bAutoUpdating);
+    wnd.ClearLog();
+    EXPECT_FALSE(RunCommand(view, ID_RUN_STEP));
+    EXPECT_FALSE(RunCommand(view, ID_RUN_AUTO_START));
+    EXPECT_THAT(wnd.Log(), IsEmpty());
+    EXPECT_EQ(doc.m_nGeneration, 0);
+
+    EXPECT_TRUE(RunCommand(view, ID_RUN_AUTO_STOP));
+    EXPECT_FALSE(view.m_bAutoUpdating);
+    EXPECT_FALSE(wnd.IsTimerArmed(1));
+}
+
+TEST_F(ViewAutoUpdate, StepCommandStopsStepsAndRepaintsWithoutErasing)
+{
+    ShowBoard(30, 20);
+
+    EXPECT_TRUE(RunCommand(view, ID_RUN_STEP));
+
+    EXPECT_EQ(doc.m_nGeneration, 1);
+    EXPECT_THAT(wnd.Log(), ElementsAre("KillTimer(1)", "InvalidateRect(null, false)"));
+    // The stop's title, then the step's.
+    EXPECT_EQ(frame.m_nTitles, 2);
+    EXPECT_FALSE(view.m_bAutoUpdating);
+}
+
+TEST_F(ViewAutoUpdate, RightButtonTogglesAndADoubleClickTogglesTwice)
+{
+    view.OnRButtonDown(0, {900, 900});
+    EXPECT_TRUE(view.m_bAutoUpdating);
+    EXPECT_TRUE(wnd.IsTimerArmed(1));
+    view.OnRButtonDown(0, {1, 1});
+    EXPECT_FALSE(view.m_bAutoUpdating);
+    EXPECT_FALSE(wnd.IsTimerArmed(1));
+    EXPECT_EQ(frame.m_nTitles, 2);
+
+    frame.m_nTitles = 0;
+    view.OnRButtonDown(0, {5, 5});
+    view.OnRButtonDblClk(0, {5, 5});
+    EXPECT_FALSE(view.m_bAutoUpdating);
+    EXPECT_FALSE(wnd.IsTimerArmed(1));
+    EXPECT_EQ(frame.m_nTitles, 2);
+
+    view.OnRunAutoStart();
+    view.OnRButtonDown(0, {5, 5});
+    view.OnRButtonDblClk(0, {5, 5});
+    EXPECT_TRUE(view.m_bAutoUpdating);
+    EXPECT_TRUE(wnd.IsTimerArmed(1));
+}
+
+TEST_F(ViewAutoUpdate, FocusLossStopsUnlessForced)
+{
+    view.OnRunAutoStart();
+    view.m_bForceAutoUpdate = 1;
+    wnd.ClearLog();
+    frame.m_nTitles = 0;
+    view.OnKillFocus();
+    EXPECT_TRUE(view.m_bAutoUpdating);
+    EXPECT_TRUE(wnd.IsTimerArmed(1));
+    EXPECT_THAT(wnd.Log(), IsEmpty());
+    EXPECT_EQ(frame.m_nTitles, 0);
+
+    view.m_bForceAutoUpdate = 0;
+    view.OnKillFocus();
+    EXPECT_FALSE(view.m_bAutoUpdating);
+    EXPECT_FALSE(wnd.IsTimerArmed(1));
+    EXPECT_EQ(frame.m_nTitles, 1);
+
+    // Losing the focus while stopped refreshes the title again and stays stopped.
+    view.OnKillFocus();
+    EXPECT_FALSE(view.m_bAutoUpdating);
+    EXPECT_EQ(frame.m_nTitles, 2);
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+#include "ViewFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+using ViewDrawing = ViewTest;
+
+TEST_F(ViewDrawing, DocumentWithoutBoardDrawsNothingAndKeepsTheTitle)
+{
+    RecordingDC dc(&wnd);
+    view.OnDraw(&dc);
+
+    EXPECT_THAT(dc.Calls(), IsEmpty());
+    EXPECT_THAT(wnd.Log(), IsEmpty());
+    EXPECT_EQ(frame.m_nTitles, 0);
+}
+
+TEST_F(ViewDrawing, AllDeadBoardIsOneWhiteFillThenTheTitle)
+{
+    ShowBoard(30, 20);
+
+    EXPECT_THAT(Paint(), ElementsAre(DCCall::Fill({0, 0, 500, 400}, kWhite)));
+    EXPECT_EQ(frame.m_nTitles, 1);
+}
+
+TEST_F(ViewDrawing, LiveCellsAreFilledOverTheirExactEdgesInTheirColours)
+{
+    ShowBoard(30, 20);
+    // Bytes above 3, or negative as signed bytes, have no colour of their own and are drawn red.
+    const unsigned char bytes[] = {1, 2, 3, 4, 0xFF, 0x80};
+    for (int x = 0; x < 6; ++x)
+        SetCellByte(x, 0, bytes[x]);
+    SetCellByte(1, 2, 1);
+
+    EXPECT_THAT(Paint(), ElementsAre(DCCall::Fill({0, 0, 500, 400}, kWhite), DCCall::Fill({0, 0, 16, 20}, kRed),
+                                     DCCall::Fill({16, 0, 33, 20}, kGreen), DCCall::Fill({33, 0, 50, 20}, kBlue),
+                                     DCCall::Fill({50, 0, 66, 20}, kRed), DCCall::Fill({66, 0, 83, 20}, kRed),
+                                     DCCall::Fill({83, 0, 100, 20}, kRed), DCCall::Fill({16, 40, 33, 60}, kRed)));
+}
+
+TEST_F(ViewDrawing, GridLinesRunAlongTheTopAndLeftEdgesOfVisibleCells)
+{
+    view.m_bDrawCellLine = 1;
+    ShowBoard(30, 20);
+    SetCellByte(1, 0, 1);
+
+    RecordingDC dc(&wnd);
+    view.OnDraw(&dc);
+
+    std::vector<DCSegment> expected;
+    for (int r = 0; r < 20; ++r)
+        expected.push_back({0, 20 * r, 500, 20 * r});
+    for (int c = 0; c < 30; ++c) {
+        const int x = c * 500 / 30;
+        expected.push_back({x, 0, x, 400});
+    }
+    EXPECT_EQ(dc.Segments(), expected);
+    // The lines come after the cells, each with its own move.
+    EXPECT_EQ(dc.Calls().size(), 2 + 2 * expected.size());
+    EXPECT_EQ(dc.Calls()[1], DCCall::Fill({16, 0, 33, 20}, kRed));
+    EXPECT_EQ(dc.Calls()[2], DCCall::Move(0, 0));
+    EXPECT_EQ(expected[21], (DCSegment{16, 0, 16, 400}));
+    EXPECT_EQ(expected[22], (DCSegment{33, 0, 33, 400}));
+}
+
+TEST_F(ViewDrawing, ScrolledBoardDrawsOnlyTheVisibleRange)
+{
+    ShowBoard(100, 100);
+    theBoardMapper.m_fScrollX = 25;
+    theBoardMapper.Refit();
+    for (int x : {24, 25, 75, 76})
+        SetCellByte(x, 0, 1);
+    SetCellByte(30, 41, 1);  // below the visible rows 0 to 40
+    SetCellByte(30, 40, 1);  // the partly visible last row
+
+    // Column 75 starts at the window's right edge and is clipped there.
+    EXPECT_THAT(Paint(), ElementsAre(DCCall::Fill({0, 0, 510, 410}, kWhite), DCCall::Fill({0, 0, 10, 10}, kRed),
+                                     DCCall::Fill({500, 0, 510, 10}, kRed),
+                                     DCCall::Fill({50, 400, 60, 410}, kRed)));
+}
+
+TEST_F(ViewDrawing, ScreenPaintRefitsToTheCurrentClientArea)
+{
+    ShowBoard(100, 100);
+    wnd.SetClientRect({0, 0, 1200, 1100});
+
+    EXPECT_THAT(Paint(), ElementsAre(DCCall::Fill({0, 0, 1200, 1100}, kWhite)));
+    EXPECT_FALSE(wnd.Bar(SB_HORZ).m_bShown);
+    EXPECT_FALSE(wnd.Bar(SB_VERT).m_bShown);
+    EXPECT_EQ(theBoardMapper.m_fViewW, 100.0f);
+}
+
+TEST_F(ViewDrawing, PrintedBoardFillsTheSquareWithEveryCellAndItsOutline)
+{
+    view.m_bDrawCellLine = 0;
+    ShowBoard(100, 50);
+    std::fill(doc.m_pCells, doc.m_pCells + 100 * 50, 1);
+
+    RecordingDC printer;
+    printer.SetPrinterPage(5100, 6600, 150, 150, 600, 600);
+    view.OnDraw(&printer);
+
+    const std::vector<DCCall> fills = printer.Fills();
+    ASSERT_EQ(fills.size(), 1u + 100 * 50);
+    EXPECT_EQ(fills[0], DCCall::Fill({150, 150, 3990, 3990}, kWhite));
+    std::set<int> widths;
+    std::set<int> heights;
+    for (std::size_t i = 1; i < fills.size(); ++i) {
+        widths.insert(fills[i].rect.Width());
+        heights.insert(fills[i].rect.Height());
+        EXPECT_EQ(fills[i].colour, kRed);
+    }
+    EXPECT_EQ(widths, (std::set<int>{38, 39}));
+    EXPECT_EQ(heights, (std::set<int>{76, 77}));
+    EXPECT_EQ(fills[1].rect, (CRect{150, 150, 188, 226}));
+    EXPECT_EQ(fills.back().rect, (CRect{3951, 3913, 3990, 3990}));
+
+    EXPECT_THAT(printer.Segments(),
+                ElementsAre(DCSegment{150, 150, 3990, 150}, DCSegment{3990, 150, 3990, 3990},
+                            DCSegment{150, 3990, 3990, 3990}, DCSegment{150, 150, 150, 3990}));
+    EXPECT_EQ(frame.m_nTitles, 1);
+}
+
+TEST_F(ViewDrawing, PrintingLeavesTheScreenMapperAndScrollBarsAlone)
+{
+    ShowBoard(100, 100);
+    theBoardMapper.m_fScrollX = 25;
+    theBoardMapper.m_fScrollY = 7;
+    const CScrollMapper before = theBoardMapper;
+    wnd.ClearLog();
+
+    RecordingDC printer(&wnd);
+    printer.SetPrinterPage(5100, 6600, 150, 150, 600, 600);
+    view.OnDraw(&printer);
+
+    EXPECT_THAT(wnd.Log(), IsEmpty());
+    EXPECT_EQ(theBoardMapper.m_pDC, before.m_pDC);
+    EXPECT_EQ(theBoardMapper.m_pWnd, &wnd);
+    EXPECT_EQ(theBoardMapper.m_fScrollX, 25.0f);
+    EXPECT_EQ(theBoardMapper.m_fScrollY, 7.0f);
+    EXPECT_EQ(theBoardMapper.m_fViewW, before.m_fViewW);
+    EXPECT_EQ(theBoardMapper.m_nDevW, 500);
+    // The page shows the whole board, not the scrolled window.
+    EXPECT_EQ(printer.Fills().at(0), DCCall::Fill({150, 150, 3990, 3990}, kWhite));
+}
+
+TEST_F(ViewDrawing, DegeneratePagesAndWindowsDrawNothing)
+{
+    struct Case {
+        const char* name;
+        CRect client;  // a window of this size, or none for a printer
+        bool printing;
+    };
+    const Case cases[] = {
+        {"window 0 x 0", {0, 0, 0, 0}, false},
+        {"window 0 wide", {0, 0, 0, 300}, false},
+        {"window 0 high", {0, 0, 300, 0}, false},
+        {"page without capabilities", {}, true},
+    };
+    for (const Case& c : cases) {
+        theBoardMapper = CScrollMapper();
+        view.m_bDrawCellLine = 1;
+        wnd.SetClientRect(c.client);
+        ShowBoard(100, 100);
+        std::fill(doc.m_pCells, doc.m_pCells + 100 * 100, 1);
+
+        RecordingDC dc(&wnd);
+        dc.m_bPrinting = c.printing;
+        view.OnDraw(&dc);
+
+        EXPECT_THAT(dc.Calls(), IsEmpty()) << c.name;
+        EXPECT_EQ(frame.m_nTitles, 1) << c.name;
+        doc.FreeBoard();
+    }
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+#include "ViewFixture.h"
+
+#include "app/Resource.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+using ViewScrolling = ViewTest;
+using ViewEditing = ViewTest;
+
+TEST_F(ViewScrolling, ScrollCodesMoveTheOffsetInCellsAndSetThePosition)
+{
+    struct Case {
+        const char* name;
+        int bar;
+        unsigned code;
+        unsigned pos;
+        float from;
+        float offset;
+        int position;
+    };
+    // 100 x 100 on 500 x 400 at pitch 10: 50 columns visible (range 50), 40 rows (range 60).
+    const Case cases[] = {
+        {"line right", SB_HORZ, SB_LINEDOWN, 0, 10, 11, 220},
+        {"line left from 0", SB_HORZ, SB_LINEUP, 0, 0, 0, 0},
+        {"page right clamps", SB_HORZ, SB_PAGEDOWN, 0, 10, 50, 1000},
+        {"page left clamps", SB_HORZ, SB_PAGEUP, 0, 10, 0, 0},
+        {"thumb track", SB_HORZ, SB_THUMBTRACK, 250, 10, 12.5f, 250},
+        {"thumb at the end", SB_HORZ, SB_THUMBPOSITION, 1000, 10, 50, 1000},
+        {"thumb beyond the end", SB_HORZ, SB_THUMBTRACK, 4000, 10, 50, 1000},
+        {"far left", SB_HORZ, SB_TOP, 0, 10, 0, 0},
+        {"far right", SB_HORZ, SB_BOTTOM, 0, 10, 50, 1000},
+        {"line down", SB_VERT, SB_LINEDOWN, 0, 10, 11, 183},
+        {"page down", SB_VERT, SB_PAGEDOWN, 0, 10, 49, 816},
+    };
+    for (const Case& c : cases) {
+        theBoardMapper = CScrollMapper();
+        ShowBoard(100, 100);
+        float& scroll = c.bar == SB_HORZ ? theBoardMapper.m_fScrollX : theBoardMapper.m_fScrollY;
+        scroll = c.from;
+
+        if (c.bar == SB_HORZ)
+            view.OnHScroll(c.code, c.pos);
+        else
+            view.OnVScroll(c.code, c.pos);
+
+        EXPECT_EQ(scroll, c.offset) << c.name;
+        const std::string bar = c.bar == SB_HORZ ? "SB_HORZ" : "SB_VERT";
+        EXPECT_THAT(wnd.Log(), ElementsAre("SetScrollPos(" + bar + ", " + std::to_string(c.position) + ", true)",
+                                           "InvalidateRect(null, false)"))
+            << c.name;
+        doc.FreeBoard();
+    }
+}
+
+TEST_F(ViewScrolling, EndScrollOtherCodesAndScrollsBeforeTheFirstPaintChangeNothing)
+{
+    ShowBoard(100, 100);
+    theBoardMapper.m_fScrollX = 10;
+    view.OnHScroll(SB_ENDSCROLL, 0);
+    view.OnVScroll(9, 500);
+    EXPECT_EQ(theBoardMapper.m_fScrollX, 10.0f);
+    EXPECT_EQ(theBoardMapper.m_fScrollY, 0.0f);
+    EXPECT_THAT(wnd.Log(), IsEmpty());
+
+    theBoardMapper = CScrollMapper();
+    theBoardMapper.SetWorldSize(100, 100);
+    view.OnHScroll(SB_LINEDOWN, 0);
+    EXPECT_EQ(theBoardMapper.m_fScrollX, 0.0f);
+    EXPECT_THAT(wnd.Log(), IsEmpty());
+}
+
+TEST_F(ViewEditing, ClickTogglesTheCellAndInvalidatesItWithOneMorePixel)
+{
+    ShowBoard(30, 20);
+
+    view.OnLButtonDown(0, {17, 19});
+
+    EXPECT_NE(doc.m_pCells[1], 0);
+    EXPECT_EQ(doc.m_nGeneration, 0);
+    ASSERT_EQ(wnd.Invalidations().size(), 1u);
+    EXPECT_FALSE(wnd.Invalidations()[0].m_bWhole);
+    EXPECT_EQ(wnd.Invalidations()[0].m_rect, (CRect{16, 0, 34, 21}));
+    EXPECT_TRUE(wnd.Invalidations()[0].m_bErase);
+    // The click attached a client context, refitting as a paint does, and released it.
+    EXPECT_EQ(wnd.m_nClientDCs, 1);
+    EXPECT_EQ(wnd.m_nOpenClientDCs, 0);
+    EXPECT_THAT(wnd.Log(), ElementsAre("KillTimer(1)", "GetClientDC()", "GetClientRect()",
+                                       "ShowScrollBar(SB_HORZ, false)", "ShowScrollBar(SB_VERT, false)",
+                                       "InvalidateRect(16, 0, 34, 21, true)"));
+}
+
+TEST_F(ViewEditing, DoubleClickTogglesTheCellBack)
+{
+    ShowBoard(30, 20);
+
+    view.OnLButtonDown(0, {17, 19});
+    EXPECT_NE(doc.m_pCells[1], 0);
+    view.OnLButtonDblClk(0, {17, 19});
+
+    EXPECT_EQ(doc.m_pCells[1], 0);
+    EXPECT_EQ(wnd.Invalidations().size(), 2u);
+    EXPECT_EQ(wnd.m_nOpenClientDCs, 0);
+}
+
+TEST_F(ViewEditing, ClickOnAScrolledViewHitsTheScrolledCell)
+{
+    ShowBoard(100, 100);
+    theBoardMapper.m_fScrollX = 25;
+
+    view.OnLButtonDown(0, {17, 19});
+
+    EXPECT_NE(doc.m_pCells[1 * 100 + 26], 0);
+    ASSERT_EQ(wnd.Invalidations().size(), 1u);
+    EXPECT_EQ(wnd.Invalidations()[0].m_rect, (CRect{10, 10, 21, 21}));
+}
+
+TEST_F(ViewEditing, ClickWhileRunningStopsAutoUpdateBeforeTheCellChanges)
+{
+    ShowBoard(30, 20);
+    view.OnRunAutoStart();
+    std::vector<int> cellAtTitle;
+    frame.m_onTitle = [&] { cellAtTitle.push_back(doc.GetCell(1, 0) ? 1 : 0); };
+
+    view.OnLButtonDown(0, {17, 19});
+
+    EXPECT_FALSE(view.m_bAutoUpdating);
+    EXPECT_FALSE(wnd.IsTimerArmed(1));
+    // First the stop's title (cell still dead), then the edit's.
+    EXPECT_THAT(cellAtTitle, ElementsAre(0, 1));
+}
+
+TEST_F(ViewEditing, ClickWithoutBoardOnlyStopsAutoUpdate)
+{
+    view.StartAutoUpdate(true);
+    wnd.ClearLog();
+
+    view.OnLButtonDown(0, {17, 19});
+
+    EXPECT_FALSE(view.m_bAutoUpdating);
+    EXPECT_THAT(wnd.Log(), ElementsAre("KillTimer(1)"));
+}
+
+TEST_F(ViewEditing, ClickInAWindowWithoutSizeHitsNoCell)
+{
+    ShowBoard(30, 20);
+    wnd.SetClientRect({0, 0, 0, 0});
+
+    view.OnLButtonDown(0, {0, 0});
+    view.OnLButtonDown(0, {17, 19});
+
+    for (int i = 0; i < 30 * 20; ++i)
+        ASSERT_EQ(doc.m_pCells[i], 0) << i;
+    EXPECT_THAT(wnd.Invalidations(), IsEmpty());
+    EXPECT_EQ(wnd.m_nOpenClientDCs, 0);
+}
+
+TEST_F(ViewEditing, NewNarrowerBoardClampsTheOffsetToItsRange)
+{
+    ShowBoard(100, 100);
+    theBoardMapper.m_fScrollX = 25;
+
+    doc.FreeBoard();
+    doc.m_nWidth = 60;
+    doc.AllocateBoard();
+    view.OnInitialUpdate();
+
+    // 10 and 50 to float precision: the pitch need 1.2 is not exact in float.
+    EXPECT_NEAR(theBoardMapper.m_fViewW, 50.0f, 1e-5);
+    EXPECT_NEAR(theBoardMapper.m_fScrollX, 10.0f, 1e-5);
+    // Exactly the end of the new range.
+    EXPECT_EQ(theBoardMapper.m_fScrollX, static_cast<float>(60.0 - theBoardMapper.m_fViewW));
+    EXPECT_EQ(wnd.Bar(SB_HORZ).m_nPos, 1000);
+}
+
+TEST_F(ViewEditing, InitialUpdateOfASmallBoardStretchesItAndStopsAutoUpdate)
+{
+    ShowBoard(100, 100);
+    view.OnRunAutoStart();
+    wnd.ClearLog();
+
+    doc.FreeBoard();
+    doc.m_nWidth = 20;
+    doc.m_nHeight = 20;
+    doc.AllocateBoard();
+    view.OnInitialUpdate();
+    SetCellByte(1, 1, 1);
+
+    EXPECT_FALSE(view.m_bAutoUpdating);
+    EXPECT_FALSE(wnd.IsTimerArmed(1));
+    EXPECT_FALSE(wnd.Bar(SB_HORZ).m_bShown);
+    EXPECT_FALSE(wnd.Bar(SB_VERT).m_bShown);
+    EXPECT_EQ(wnd.Log().front(), "InvalidateRect(null, true)");
+    EXPECT_THAT(Paint(),
+                ElementsAre(DCCall::Fill({0, 0, 500, 400}, kWhite), DCCall::Fill({25, 20, 50, 40}, kRed)));
+}
+
+TEST_F(ViewEditing, DisplaySettingsApplyThePitchAndRepaintEvenWhenNoDialogShows)
+{
+    ShowBoard(100, 100);
+    EXPECT_TRUE(wnd.Bar(SB_HORZ).m_bShown);
+    // Without a dialog runner the dialog cannot be shown and the command goes on as for Cancel.
+    view.m_nDevMinPitW = 4;
+
+    EXPECT_TRUE(RunCommand(view, ID_VIEW_DISPLAY_SETTINGS));
+
+    EXPECT_EQ(view.m_nDevMinPitW, 4);
+    EXPECT_EQ(theBoardMapper.m_nMinPitW, 4);
+    EXPECT_EQ(theBoardMapper.m_fViewW, 100.0f);
+    EXPECT_THAT(wnd.Log(), ElementsAre("ShowScrollBar(SB_HORZ, false)", "ShowScrollBar(SB_VERT, true)",
+                                       "EnableScrollBar(SB_VERT, ESB_ENABLE_BOTH)",
+                                       "SetScrollRange(SB_VERT, 0, 1000, false)", "SetScrollPos(SB_VERT, 0, true)",
+                                       "InvalidateRect(null, true)"));
+}
+
+} // namespace

@@ -1,0 +1,411 @@
+#include "view/CGridwickView.h"
+
+#include "app/Resource.h"
+#include "board/CGridwickDoc.h"
+#include "platform/CDC.h"
+#include "platform/CWinApp.h"
+#include "platform/CWnd.h"
+#include "view/CDisplaySettingsDlg.h"
+#include "view/CScrollMapper.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+// The only timer of the view: auto-update.
+constexpr unsigned kAutoUpdateTimer = 1;
+
+constexpr const char* kSection = "Config";
+
+// Cell colours by cell byte; entry 0 is never drawn.
+constexpr COLORREF kCellColours[4] = {RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+constexpr COLORREF kBackground = RGB(255, 255, 255);
+
+int ProfileInt(const char* entry, int defaultValue)
+{
+    CWinApp* app = AfxGetApp();
+    return app != nullptr ? app->GetProfileInt(kSection, entry, defaultValue) : defaultValue;
+}
+
+int ProfileBool(const char* entry)
+{
+    return ProfileInt(entry, 0) != 0 ? 1 : 0;
+}
+
+// One more than a device coordinate, without overflowing.
+int PlusOnePixel(int d)
+{
+    return d == std::numeric_limits<int>::max() ? d : d + 1;
+}
+
+// The cell under a client point in the view region, or false when the region or the device
+// rectangle has no size and so no cell can be hit.
+bool CellAt(const CRegionMapper& region, CPoint point, int& cx, int& cy)
+{
+    if (region.m_nDevW <= 0 || region.m_nDevH <= 0 || !(region.m_fRegionW > 0.0f)
+        || !(region.m_fRegionH > 0.0f))
+        return false;
+    const double x = region.DevToWorldX(point.x);
+    const double y = region.DevToWorldY(point.y);
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return false;
+    cx = TruncToInt(x);
+    cy = TruncToInt(y);
+    return true;
+}
+
+} // namespace
+
+CGridwickView::CGridwickView()
+{
+    m_bDevMinPitLinkWH = ProfileBool("DevMinPitLinkWH");
+    m_nDevMinPitW = ProfileInt("DevMinPitW", 10);
+    m_nDevMinPitH = ProfileInt("DevMinPitH", 10);
+    m_bAutoUpdating = false;
+    m_nAutoUpdateTime = ProfileInt("AutoUpdateTime", 1000);
+    m_bDrawCellLine = ProfileBool("DrawCellLine");
+    m_bForceAutoUpdate = ProfileBool("ForceAutoUpdate");
+}
+
+CGridwickView::~CGridwickView()
+{
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr)
+        return;
+    app->WriteProfileInt(kSection, "DevMinPitLinkWH", m_bDevMinPitLinkWH != 0 ? 1 : 0);
+    app->WriteProfileInt(kSection, "DevMinPitW", m_nDevMinPitW);
+    app->WriteProfileInt(kSection, "DevMinPitH", m_nDevMinPitH);
+    app->WriteProfileInt(kSection, "AutoUpdateTime", m_nAutoUpdateTime);
+    app->WriteProfileInt(kSection, "DrawCellLine", m_bDrawCellLine != 0 ? 1 : 0);
+    app->WriteProfileInt(kSection, "ForceAutoUpdate", m_bForceAutoUpdate != 0 ? 1 : 0);
+}
+
+CGridwickDoc* CGridwickView::GetDocument() const
+{
+    return static_cast<CGridwickDoc*>(CView::GetDocument());
+}
+
+void CGridwickView::RefreshTitle()
+{
+    if (CWinApp* app = AfxGetApp())
+        app->RefreshMainFrameTitle();
+}
+
+// Drawing
+
+void CGridwickView::OnDraw(CDC* pDC)
+{
+    const CGridwickDoc* pDoc = GetDocument();
+    if (pDoc == nullptr || !pDoc->IsBoardReady())
+        return;
+    const int width = pDoc->m_nWidth;
+    const int height = pDoc->m_nHeight;
+    const std::uint8_t* cells = pDoc->m_pCells;
+
+    // The screen refits the global mapper to the window; a printed page works on a copy that
+    // shows the whole board in the printed square and leaves the screen's state alone.
+    CScrollMapper m;
+    if (pDC->m_bPrinting) {
+        m = theBoardMapper;
+        m.AttachDC(pDC);
+        m.SetRegion(0.0f, 0.0f, m.m_fWorldW, m.m_fWorldH);
+    } else {
+        theBoardMapper.AttachDC(pDC);
+        m = theBoardMapper;
+    }
+
+    CRect range;
+    m.GetVisibleRange(range);
+    if (range.left < range.right && range.top < range.bottom) {
+        const float left = static_cast<float>(range.left);
+        const float top = static_cast<float>(range.top);
+        const float right = static_cast<float>(range.right);
+        const float bottom = static_cast<float>(range.bottom);
+        pDC->FillSolidRect(CRect{m.WorldToDevX(left), m.WorldToDevY(top), m.WorldToDevX(right), m.WorldToDevY(bottom)},
+                           kBackground);
+
+        // Column edges once per paint; the right edge of a cell is the left edge of the next.
+        const int count = range.right - range.left;
+        m_xEdges.resize(static_cast<std::size_t>(count) + 1);
+        for (int i = 0; i <= count; ++i)
+            m_xEdges[static_cast<std::size_t>(i)] = m.WorldToDevX(static_cast<float>(range.left + i));
+        int y0 = m.WorldToDevY(top);
+        for (int r = range.top; r < range.bottom; ++r) {
+            const int y1 = m.WorldToDevY(static_cast<float>(r) + 1.0f);
+            const std::uint8_t* row = cells + static_cast<std::size_t>(r) * static_cast<std::size_t>(width)
+                + static_cast<std::size_t>(range.left);
+            pDC->FillCellRow(y0, y1, m_xEdges.data(), row, count, kCellColours);
+            y0 = y1;
+        }
+
+        if (m_bDrawCellLine) {
+            for (int r = range.top; r < range.bottom; ++r)
+                m.DrawLine(left, static_cast<float>(r), right, static_cast<float>(r));
+            for (int c = range.left; c < range.right; ++c)
+                m.DrawLine(static_cast<float>(c), top, static_cast<float>(c), bottom);
+        }
+        if (pDC->m_bPrinting)
+            m.DrawRect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    }
+    RefreshTitle();
+}
+
+bool CGridwickView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    pInfo->SetMaxPage(1);
+    return DoPreparePrinting(pInfo);
+}
+
+void CGridwickView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CGridwickView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+// Fitting, scrolling and editing
+
+void CGridwickView::ApplyMinPitch()
+{
+    theBoardMapper.SetMinPitchW(1.0f, m_nDevMinPitW);
+    theBoardMapper.SetMinPitchH(1.0f, m_nDevMinPitH);
+}
+
+void CGridwickView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    if (const CGridwickDoc* pDoc = GetDocument())
+        theBoardMapper.SetWorldSize(static_cast<float>(pDoc->m_nWidth), static_cast<float>(pDoc->m_nHeight));
+    ApplyMinPitch();
+    StopAutoUpdate(true);
+}
+
+void CGridwickView::ScrollAxis(int bar, unsigned code, unsigned pos)
+{
+    CScrollMapper& m = theBoardMapper;
+    if (m.m_pWnd == nullptr || code > SB_BOTTOM)
+        return;
+    const bool horz = bar == SB_HORZ;
+    float& scroll = horz ? m.m_fScrollX : m.m_fScrollY;
+    const float region = horz ? m.m_fRegionW : m.m_fRegionH;
+    const float view = horz ? m.m_fViewW : m.m_fViewH;
+    const float unit = horz ? m.m_fUnitW : m.m_fUnitH;
+
+    const float range = ToFloat(static_cast<double>(region) - view);
+    const float page = ToFloat(static_cast<double>(view) - unit);
+    double offset = scroll;
+    switch (code) {
+    case SB_LINEUP:
+        offset = static_cast<double>(scroll) - unit;
+        break;
+    case SB_LINEDOWN:
+        offset = static_cast<double>(scroll) + unit;
+        break;
+    case SB_PAGEUP:
+        offset = static_cast<double>(scroll) - page;
+        break;
+    case SB_PAGEDOWN:
+        offset = static_cast<double>(scroll) + page;
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        offset = static_cast<double>(pos) * range * 0.001;
+        break;
+    case SB_TOP:
+        offset = 0.0;
+        break;
+    case SB_BOTTOM:
+        offset = range;
+        break;
+    }
+    scroll = ToFloat(offset);
+    if (scroll < 0.0f || std::isnan(scroll))
+        scroll = 0.0f;
+    if (scroll > range)
+        scroll = range;
+
+    if (m_pWnd != nullptr) {
+        m_pWnd->SetScrollPos(bar, ScrollPosFromOffset(scroll, range), true);
+        m_pWnd->Invalidate(false);
+    }
+}
+
+void CGridwickView::OnHScroll(unsigned code, unsigned pos)
+{
+    ScrollAxis(SB_HORZ, code, pos);
+    CView::OnHScroll(code, pos);
+}
+
+void CGridwickView::OnVScroll(unsigned code, unsigned pos)
+{
+    ScrollAxis(SB_VERT, code, pos);
+    CView::OnVScroll(code, pos);
+}
+
+void CGridwickView::OnLButtonDown(unsigned flags, CPoint point)
+{
+    StopAutoUpdate(true);
+    CGridwickDoc* pDoc = GetDocument();
+    if (pDoc == nullptr || !pDoc->IsBoardReady() || m_pWnd == nullptr)
+        return;
+
+    const std::unique_ptr<CDC> dc = m_pWnd->GetClientDC();
+    if (dc != nullptr) {
+        theBoardMapper.AttachDC(dc.get());
+        const CRegionMapper view = theBoardMapper.GetViewRegion();
+        int cx = 0;
+        int cy = 0;
+        if (CellAt(view, point, cx, cy)) {
+            pDoc->SetCell(cx, cy, pDoc->GetCell(cx, cy) ? 0 : 1);
+            // The cell and one more pixel column and row to its right and below.
+            const float x = static_cast<float>(cx);
+            const float y = static_cast<float>(cy);
+            const CRect rect{view.WorldToDevX(x), view.WorldToDevY(y), PlusOnePixel(view.WorldToDevX(x + 1.0f)),
+                             PlusOnePixel(view.WorldToDevY(y + 1.0f))};
+            m_pWnd->InvalidateRect(&rect, true);
+        }
+    }
+    CView::OnLButtonDown(flags, point);
+}
+
+void CGridwickView::OnLButtonDblClk(unsigned flags, CPoint point)
+{
+    OnLButtonDown(flags, point);
+    CView::OnLButtonDblClk(flags, point);
+}
+
+// Auto-update
+
+void CGridwickView::StartAutoUpdate(bool setFlag)
+{
+    // A negative interval reaches the timer as a large unsigned one; the window limits it.
+    if (m_pWnd != nullptr)
+        m_pWnd->SetTimer(kAutoUpdateTimer, static_cast<unsigned>(m_nAutoUpdateTime));
+    if (setFlag) {
+        m_bAutoUpdating = true;
+        RefreshTitle();
+    }
+}
+
+void CGridwickView::StopAutoUpdate(bool setFlag)
+{
+    if (m_pWnd != nullptr)
+        m_pWnd->KillTimer(kAutoUpdateTimer);
+    if (setFlag) {
+        m_bAutoUpdating = false;
+        RefreshTitle();
+    }
+}
+
+void CGridwickView::OnTimer(unsigned id)
+{
+    if (id == kAutoUpdateTimer) {
+        // The timer is killed during the step and re-armed after it, so expiries never pile up.
+        StopAutoUpdate(false);
+        if (CGridwickDoc* pDoc = GetDocument())
+            pDoc->NextGeneration();
+        if (m_pWnd != nullptr)
+            m_pWnd->Invalidate(false);
+        StartAutoUpdate(false);
+    }
+    CView::OnTimer(id);
+}
+
+void CGridwickView::OnRButtonDown(unsigned flags, CPoint point)
+{
+    if (m_bAutoUpdating)
+        StopAutoUpdate(true);
+    else
+        StartAutoUpdate(true);
+    CView::OnRButtonDown(flags, point);
+}
+
+void CGridwickView::OnRButtonDblClk(unsigned flags, CPoint point)
+{
+    OnRButtonDown(flags, point);
+}
+
+void CGridwickView::OnKillFocus()
+{
+    CView::OnKillFocus();
+    if (!m_bForceAutoUpdate)
+        StopAutoUpdate(true);
+}
+
+// Commands
+
+namespace {
+const CommandEntry<CGridwickView> kViewCommands[] = {
+    {ID_RUN_STEP, &CGridwickView::OnRunStep, &CGridwickView::OnUpdateRunStep},
+    {ID_RUN_AUTO_START, &CGridwickView::OnRunAutoStart, &CGridwickView::OnUpdateRunAutoStart},
+    {ID_RUN_AUTO_STOP, &CGridwickView::OnRunAutoStop, &CGridwickView::OnUpdateRunAutoStop},
+    {ID_VIEW_DISPLAY_SETTINGS, &CGridwickView::OnViewDisplaySettings, nullptr},
+};
+} // namespace
+
+bool CGridwickView::OnCmdMsg(unsigned id, CCmdUI* pCmdUI)
+{
+    return DispatchCommand(this, kViewCommands, id, pCmdUI) || CView::OnCmdMsg(id, pCmdUI);
+}
+
+void CGridwickView::OnRunStep()
+{
+    StopAutoUpdate(true);
+    if (CGridwickDoc* pDoc = GetDocument())
+        pDoc->NextGeneration();
+    if (m_pWnd != nullptr)
+        m_pWnd->Invalidate(false);
+}
+
+void CGridwickView::OnRunAutoStart()
+{
+    StartAutoUpdate(true);
+}
+
+void CGridwickView::OnRunAutoStop()
+{
+    StopAutoUpdate(true);
+}
+
+void CGridwickView::OnUpdateRunStep(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_bAutoUpdating);
+}
+
+void CGridwickView::OnUpdateRunAutoStart(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_bAutoUpdating);
+}
+
+void CGridwickView::OnUpdateRunAutoStop(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_bAutoUpdating);
+}
+
+void CGridwickView::OnViewDisplaySettings()
+{
+    CDisplaySettingsDlg dlg(nullptr);
+    dlg.m_bLinkWH = m_bDevMinPitLinkWH;
+    dlg.m_nPitW = m_nDevMinPitW;
+    dlg.m_nPitH = m_nDevMinPitH;
+    dlg.m_nPitWMin = 1;
+    dlg.m_nPitWMax = 100;
+    dlg.m_nPitHMin = 1;
+    dlg.m_nPitHMax = 100;
+    dlg.m_nTimeMin = 100;
+    dlg.m_nTimeMax = 10000;
+    dlg.m_nTime = m_nAutoUpdateTime;
+    dlg.m_bCellLine = m_bDrawCellLine;
+    dlg.m_bForceUpdate = m_bForceAutoUpdate;
+    if (dlg.DoModal() == IDOK) {
+        m_bDevMinPitLinkWH = dlg.m_bLinkWH;
+        m_nDevMinPitW = dlg.m_nPitW;
+        m_nDevMinPitH = dlg.m_nPitH;
+        m_nAutoUpdateTime = dlg.m_nTime;
+        m_bDrawCellLine = dlg.m_bCellLine;
+        m_bForceAutoUpdate = dlg.m_bForceUpdate;
+    }
+    // Cancelled or not, the pitch is applied again and the view repainted.
+    ApplyMinPitch();
+    if (m_pWnd != nullptr)
+        m_pWnd->Invalidate(true);
+}

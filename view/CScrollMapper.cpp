@@ -1,0 +1,82 @@
+#include "view/CScrollMapper.h"
+
+#include "platform/CWnd.h"
+
+CScrollMapper theBoardMapper;
+
+void CScrollMapper::AttachDC(CDC* pDC)
+{
+    CRegionMapper::AttachDC(pDC);
+    Refit();
+}
+
+void CScrollMapper::SetRegion(float x, float y, float width, float height)
+{
+    CRegionMapper::SetRegion(x, y, width, height);
+    Refit();
+}
+
+void CScrollMapper::Refit()
+{
+    if (m_pWnd != nullptr) {
+        SetMinPitchW(m_fUnitW, m_nMinPitW);
+        SetMinPitchH(m_fUnitH, m_nMinPitH);
+        return;
+    }
+    m_fScrollX = 0.0f;
+    m_fScrollY = 0.0f;
+    m_fViewW = m_fRegionW;
+    m_fViewH = m_fRegionH;
+}
+
+void CScrollMapper::SetMinPitchW(float unit, int pitch)
+{
+    m_fUnitW = unit;
+    m_nMinPitW = pitch;
+    if (m_pWnd != nullptr)
+        FitAxis(SB_HORZ, unit, pitch, m_fRegionW, m_nDevW, m_fViewW, m_fScrollX);
+}
+
+void CScrollMapper::SetMinPitchH(float unit, int pitch)
+{
+    m_fUnitH = unit;
+    m_nMinPitH = pitch;
+    if (m_pWnd != nullptr)
+        FitAxis(SB_VERT, unit, pitch, m_fRegionH, m_nDevH, m_fViewH, m_fScrollY);
+}
+
+void CScrollMapper::FitAxis(int bar, float unit, int pitch, float regionSize, int devSize, float& view,
+                            float& scroll)
+{
+    // The world length that pitch pixels cover when the whole region is shown. A device size
+    // of 0 gives an infinite or NaN need, which does not fit.
+    const float need = ToFloat(static_cast<double>(pitch) * regionSize / devSize);
+    const float oldRange = ToFloat(static_cast<double>(regionSize) - view);
+    if (unit >= need) {
+        scroll = 0.0f;
+        view = regionSize;
+        m_pWnd->ShowScrollBar(bar, false);
+        return;
+    }
+    const double position = oldRange > 0.0f ? scroll / static_cast<double>(oldRange) : 0.0;
+    view = ToFloat(static_cast<double>(unit) * regionSize / need);
+    const float newRange = ToFloat(static_cast<double>(regionSize) - view);
+    scroll = ToFloat(position * newRange);
+    if (scroll < 0.0f || std::isnan(scroll))
+        scroll = 0.0f;
+    if (scroll > newRange)
+        scroll = newRange;
+    m_pWnd->ShowScrollBar(bar, true);
+    m_pWnd->EnableScrollBar(bar, ESB_ENABLE_BOTH);
+    m_pWnd->SetScrollRange(bar, 0, 1000, false);
+    m_pWnd->SetScrollPos(bar, ScrollPosFromOffset(scroll, newRange), true);
+}
+
+CRegionMapper CScrollMapper::GetViewRegion() const
+{
+    CRegionMapper region;
+    static_cast<CCoordMapper&>(region) = static_cast<const CCoordMapper&>(*this);
+    region.CRegionMapper::SetRegion(ToFloat(static_cast<double>(m_fRegionX) + m_fScrollX),
+                                    ToFloat(static_cast<double>(m_fRegionY) + m_fScrollY), m_fViewW, m_fViewH);
+    return region;
+}
