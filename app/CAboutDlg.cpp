@@ -2,7 +2,9 @@
 
 #include "app/Resource.h"
 
-CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+CAboutDlg::CAboutDlg()
+    : CDialog(IDD_ABOUTBOX)
+{ }
 
 void CAboutDlg::DoDataExchange(CDataExchange* pDX)
 {

@@ -4,11 +4,18 @@
 #include <cstring>
 
 // Built with vectorisation on: the two row loops below are written so that the compiler turns
-// them into plain SSE2 code without branches.
+// them into plain SSE2 code without branches (a byte is normalised to 0 or 1 as min(byte, 1)).
+// StepBoard is also cloned for AVX2 and AVX-512, picked at run time where the processor has them.
 
 namespace {
 
 using Byte = unsigned char;
+
+// 1 for a live byte, 0 for a dead one.
+inline Byte Live(Byte v)
+{
+    return v < 1 ? v : 1;
+}
 
 // The rule as it reads, with a full array of counts: for boards too small for the row window.
 void StepCountingEachNeighbour(Byte* cells, Byte* counts, int width, int height)
@@ -35,10 +42,10 @@ void StepCountingEachNeighbour(Byte* cells, Byte* counts, int width, int height)
 
 // sums[x] = live cells among columns x - 1, x and x + 1 of an interior row, where the border
 // columns 0 and width - 1 never count. width >= 3.
-void SumRowTriples(const Byte* __restrict row, Byte* __restrict sums, int width)
+inline void SumRowTriples(const Byte* __restrict row, Byte* __restrict sums, int width)
 {
     for (int x = 2; x < width - 2; ++x)
-        sums[x] = static_cast<Byte>((row[x - 1] != 0) + (row[x] != 0) + (row[x + 1] != 0));
+        sums[x] = static_cast<Byte>(Live(row[x - 1]) + Live(row[x]) + Live(row[x + 1]));
     auto counts = [&](int k) { return k >= 1 && k <= width - 2 && row[k] != 0 ? 1 : 0; };
     const int edges[4] = {0, 1, width - 2, width - 1};
     for (int x : edges)
@@ -47,14 +54,16 @@ void SumRowTriples(const Byte* __restrict row, Byte* __restrict sums, int width)
 
 // Applies the rule to one row. above, here and below are the triple sums of the rows around it;
 // the cell's own contribution is taken out again where it counted (interior cells only).
-void ApplyRuleToRow(Byte* __restrict row, const Byte* __restrict above, const Byte* __restrict here,
+inline void ApplyRuleToRow(Byte* __restrict row, const Byte* __restrict above, const Byte* __restrict here,
                     const Byte* __restrict below, bool interiorRow, int width)
 {
     const Byte self = interiorRow ? 1 : 0;
     for (int x = 1; x < width - 1; ++x) {
         const Byte v = row[x];
-        const Byte n = static_cast<Byte>(above[x] + here[x] + below[x] - (self & (v != 0)));
-        row[x] = static_cast<Byte>((n == 3) | (n == 2 ? v : 0));
+        const Byte n = static_cast<Byte>(above[x] + here[x] + below[x] - (self & Live(v)));
+        const Byte keep = n == 2 ? 0xFF : 0;
+        const Byte born = n == 3 ? 1 : 0;
+        row[x] = static_cast<Byte>((keep & v) | born);
     }
     const int edges[2] = {0, width - 1};
     for (int x : edges) {
@@ -65,7 +74,7 @@ void ApplyRuleToRow(Byte* __restrict row, const Byte* __restrict above, const By
 
 } // namespace
 
-void StepBoard(unsigned char* cells, unsigned char* scratch, int width, int height)
+__attribute__((target_clones("avx512bw", "avx2", "default"))) void StepBoard(unsigned char* cells, unsigned char* scratch, int width, int height)
 {
     if (width < 3 || height < 3) {
         // No interior cell: every count is 0 and every cell dies.

@@ -65,7 +65,7 @@ CDialogWindow* WindowOf(CDataExchange* pDX)
     return pDX->m_pDlg != nullptr ? pDX->m_pDlg->m_pDlgWnd : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 void AfxSetDialogRunner(CDialogRunner* runner)
 {
@@ -145,7 +145,10 @@ void DDX_Slider(CDataExchange* pDX, int id, int& value)
         wnd->SetSliderPos(id, value, true);
 }
 
-CDialog::CDialog(int templateId, CWnd* pParent) : m_nIDTemplate(templateId), m_pParentWnd(pParent) {}
+CDialog::CDialog(int templateId, CWnd* pParent)
+    : m_nIDTemplate(templateId)
+    , m_pParentWnd(pParent)
+{ }
 
 int CDialog::DoModal()
 {
@@ -161,7 +164,7 @@ bool CDialog::OnInitDialog()
     return true;
 }
 
-void CDialog::DoDataExchange(CDataExchange*) {}
+void CDialog::DoDataExchange(CDataExchange*) { }
 
 void CDialog::OnOK()
 {

@@ -65,7 +65,8 @@ const DialogTemplate& DisplaySettingsDialog()
             {ControlKind::Slider, IDC_PIT_H, "", 33, 88, 77, 15, kTabStop},
             {ControlKind::Slider, IDC_TIME, "", 33, 155, 77, 17, kTabStop},
             {ControlKind::CheckBox, IDC_DRAW_CELL_LINE, "ﾏｽ目の外枠を描く", 14, 196, 69, 10, kTabStop},
-            {ControlKind::CheckBox, IDC_FORCE_AUTO_UPDATE, "ﾌｫｰｶｽを失っても自動更新を続ける", 14, 210, 119, 10, kTabStop},
+            {ControlKind::CheckBox, IDC_FORCE_AUTO_UPDATE, "ﾌｫｰｶｽを失っても自動更新を続ける", 14, 210, 119,
+                10, kTabStop},
             {ControlKind::PushButton, IDOK, "OK", 37, 231, 45, 14, kDefaultButton},
             {ControlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 100, 231, 45, 14, 0},
             {ControlKind::GroupBox, -1, "横ｻｲｽﾞ", 20, 35, 141, 33, 0},
@@ -91,7 +92,7 @@ const DialogTemplate& DisplaySettingsDialog()
     return dlg;
 }
 
-}  // namespace
+} // namespace
 
 const DialogTemplate* FindDialogTemplate(int id)
 {

@@ -233,7 +233,7 @@ PixelImage MakeToolBarBitmap()
     return bitmap;
 }
 
-}  // namespace
+} // namespace
 
 int PixelImage::IndexAt(int x, int y) const
 {
@@ -249,10 +249,22 @@ COLORREF PixelImage::ColorAt(int x, int y) const
 COLORREF PaletteColor(int index)
 {
     static constexpr std::array<COLORREF, 16> palette = {
-        RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
-        RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
-        RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
-        RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
+        RGB(0, 0, 0),
+        RGB(128, 0, 0),
+        RGB(0, 128, 0),
+        RGB(128, 128, 0),
+        RGB(0, 0, 128),
+        RGB(128, 0, 128),
+        RGB(0, 128, 128),
+        RGB(192, 192, 192),
+        RGB(128, 128, 128),
+        RGB(255, 0, 0),
+        RGB(0, 255, 0),
+        RGB(255, 255, 0),
+        RGB(0, 0, 255),
+        RGB(255, 0, 255),
+        RGB(0, 255, 255),
+        RGB(255, 255, 255),
     };
     return palette[static_cast<std::size_t>(index & 15)];
 }
@@ -262,8 +274,8 @@ const ToolBarResource* FindToolBar(int id)
     static const ToolBarResource toolBar{
         kButtonWidth,
         kButtonHeight,
-        {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_RUN_STEP, ID_RUN_AUTO_START, ID_RUN_AUTO_STOP,
-         ID_SEPARATOR, ID_FILE_PRINT, ID_SEPARATOR, ID_APP_ABOUT},
+        {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_RUN_STEP, ID_RUN_AUTO_START,
+            ID_RUN_AUTO_STOP, ID_SEPARATOR, ID_FILE_PRINT, ID_SEPARATOR, ID_APP_ABOUT},
         MakeToolBarBitmap(),
     };
     return id == IDR_MAINFRAME ? &toolBar : nullptr;

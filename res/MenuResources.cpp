@@ -2,6 +2,8 @@
 
 #include "app/Resource.h"
 
+#include <utility>
+
 namespace {
 
 MenuItem Command(unsigned id, const char* text, bool grayed = false)
@@ -23,39 +25,39 @@ MenuItem Popup(const char* text, std::vector<MenuItem> items)
 const std::vector<MenuItem>& MainMenu()
 {
     static const std::vector<MenuItem> menu = {
-    Popup("ﾌｧｲﾙ(&F)",
-          {
-              Command(ID_FILE_NEW, "新規作成(&N)\tCtrl+N"),
-              Command(ID_FILE_OPEN, "開く(&O)...\tCtrl+O"),
-              Command(ID_FILE_SAVE, "上書き保存(&S)\tCtrl+S"),
-              Command(ID_FILE_SAVE_AS, "名前を付けて保存(&A)..."),
-              Separator(),
-              Command(ID_FILE_PRINT, "印刷(&P)...\tCtrl+P"),
-              Command(ID_FILE_PRINT_PREVIEW, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)"),
-              Command(ID_FILE_PRINT_SETUP, "ﾌﾟﾘﾝﾀの設定(&R)..."),
-              Separator(),
-              Command(ID_FILE_MRU_FILE1, "最近使ったﾌｧｲﾙ", true),
-              Separator(),
-              Command(ID_APP_EXIT, "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"),
-          }),
-    Popup("表示(&V)",
-          {
-              Command(ID_VIEW_TOOLBAR, "ﾂｰﾙ ﾊﾞｰ(&T)"),
-              Command(ID_VIEW_STATUS_BAR, "ｽﾃｰﾀｽ ﾊﾞｰ(&S)"),
-              Separator(),
-              Command(ID_VIEW_DISPLAY_SETTINGS, "表示設定(&D)"),
-          }),
-    Popup("実行(&G)",
-          {
-              Command(ID_RUN_STEP, "1世代進める(&O)\tF5"),
-              Separator(),
-              Command(ID_RUN_AUTO_START, "自動更新開始(&A)\tF6"),
-              Command(ID_RUN_AUTO_STOP, "自動更新停止(&S)\tF7"),
-          }),
-    Popup("ﾍﾙﾌﾟ(&H)",
-          {
-              Command(ID_APP_ABOUT, "Gridwick のﾊﾞｰｼﾞｮﾝ情報(&A)..."),
-          }),
+        Popup("ﾌｧｲﾙ(&F)",
+            {
+                Command(ID_FILE_NEW, "新規作成(&N)\tCtrl+N"),
+                Command(ID_FILE_OPEN, "開く(&O)...\tCtrl+O"),
+                Command(ID_FILE_SAVE, "上書き保存(&S)\tCtrl+S"),
+                Command(ID_FILE_SAVE_AS, "名前を付けて保存(&A)..."),
+                Separator(),
+                Command(ID_FILE_PRINT, "印刷(&P)...\tCtrl+P"),
+                Command(ID_FILE_PRINT_PREVIEW, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)"),
+                Command(ID_FILE_PRINT_SETUP, "ﾌﾟﾘﾝﾀの設定(&R)..."),
+                Separator(),
+                Command(ID_FILE_MRU_FILE1, "最近使ったﾌｧｲﾙ", true),
+                Separator(),
+                Command(ID_APP_EXIT, "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"),
+            }),
+        Popup("表示(&V)",
+            {
+                Command(ID_VIEW_TOOLBAR, "ﾂｰﾙ ﾊﾞｰ(&T)"),
+                Command(ID_VIEW_STATUS_BAR, "ｽﾃｰﾀｽ ﾊﾞｰ(&S)"),
+                Separator(),
+                Command(ID_VIEW_DISPLAY_SETTINGS, "表示設定(&D)"),
+            }),
+        Popup("実行(&G)",
+            {
+                Command(ID_RUN_STEP, "1世代進める(&O)\tF5"),
+                Separator(),
+                Command(ID_RUN_AUTO_START, "自動更新開始(&A)\tF6"),
+                Command(ID_RUN_AUTO_STOP, "自動更新停止(&S)\tF7"),
+            }),
+        Popup("ﾍﾙﾌﾟ(&H)",
+            {
+                Command(ID_APP_ABOUT, "Gridwick のﾊﾞｰｼﾞｮﾝ情報(&A)..."),
+            }),
     };
     return menu;
 }
@@ -67,15 +69,18 @@ constexpr unsigned kPlainKey = FVIRTKEY | FNOINVERT;
 const std::vector<Accelerator>& MainAccelerators()
 {
     static const std::vector<Accelerator> table = {
-        {kCtrlKey, 'N', ID_FILE_NEW},       {kCtrlKey, 'O', ID_FILE_OPEN},
-        {kCtrlKey, 'P', ID_FILE_PRINT},     {kCtrlKey, 'S', ID_FILE_SAVE},
-        {kPlainKey, VK_F5, ID_RUN_STEP},    {kPlainKey, VK_F6, ID_RUN_AUTO_START},
+        {kCtrlKey, 'N', ID_FILE_NEW},
+        {kCtrlKey, 'O', ID_FILE_OPEN},
+        {kCtrlKey, 'P', ID_FILE_PRINT},
+        {kCtrlKey, 'S', ID_FILE_SAVE},
+        {kPlainKey, VK_F5, ID_RUN_STEP},
+        {kPlainKey, VK_F6, ID_RUN_AUTO_START},
         {kPlainKey, VK_F7, ID_RUN_AUTO_STOP},
     };
     return table;
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<MenuItem>* FindMenu(int id)
 {

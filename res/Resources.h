@@ -23,10 +23,10 @@ std::string GetDocStringField(int index);
 struct MenuItem {
     enum class Kind { Command, Separator, Popup };
     Kind kind;
-    unsigned id;  // command id; 0 for separators and pop-ups
+    unsigned id; // command id; 0 for separators and pop-ups
     std::string text;
     bool grayed;
-    std::vector<MenuItem> items;  // pop-ups only
+    std::vector<MenuItem> items; // pop-ups only
 };
 
 // The pop-ups of the menu bar with that id; null when there is no such menu.
@@ -45,8 +45,8 @@ constexpr int VK_F6 = 0x75;
 constexpr int VK_F7 = 0x76;
 
 struct Accelerator {
-    unsigned flags;  // FVIRTKEY with FCONTROL, FSHIFT, FALT, FNOINVERT as set
-    int key;         // virtual-key code
+    unsigned flags; // FVIRTKEY with FCONTROL, FSHIFT, FALT, FNOINVERT as set
+    int key; // virtual-key code
     unsigned command;
 };
 

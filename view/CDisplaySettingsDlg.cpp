@@ -31,24 +31,23 @@ const NotifyEntry kNotifyMap[] = {
     {IDC_TIME, &CDisplaySettingsDlg::OnCustomDrawTime},
 };
 
-}  // namespace
+} // namespace
 
 CDisplaySettingsDlg::CDisplaySettingsDlg(CWnd* pParent)
-    : CDialog(IDD_DISPLAY_SETTINGS, pParent),
-      m_nPitWMin(0),
-      m_nPitWMax(100),
-      m_nPitHMin(0),
-      m_nPitHMax(100),
-      m_nTimeMin(100),
-      m_nTimeMax(10000),
-      m_nPitW(0),
-      m_nPitH(0),
-      m_nTime(0),
-      m_bLinkWH(0),
-      m_bCellLine(0),
-      m_bForceUpdate(0)
-{
-}
+    : CDialog(IDD_DISPLAY_SETTINGS, pParent)
+    , m_nPitWMin(0)
+    , m_nPitWMax(100)
+    , m_nPitHMin(0)
+    , m_nPitHMax(100)
+    , m_nTimeMin(100)
+    , m_nTimeMax(10000)
+    , m_nPitW(0)
+    , m_nPitH(0)
+    , m_nTime(0)
+    , m_bLinkWH(0)
+    , m_bCellLine(0)
+    , m_bForceUpdate(0)
+{ }
 
 void CDisplaySettingsDlg::DoDataExchange(CDataExchange* pDX)
 {

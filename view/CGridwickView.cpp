@@ -123,8 +123,9 @@ void CGridwickView::OnDraw(CDC* pDC)
         const float top = static_cast<float>(range.top);
         const float right = static_cast<float>(range.right);
         const float bottom = static_cast<float>(range.bottom);
-        pDC->FillSolidRect(CRect{m.WorldToDevX(left), m.WorldToDevY(top), m.WorldToDevX(right), m.WorldToDevY(bottom)},
-                           kBackground);
+        pDC->FillSolidRect(
+            CRect{m.WorldToDevX(left), m.WorldToDevY(top), m.WorldToDevX(right), m.WorldToDevY(bottom)},
+            kBackground);
 
         // Column edges once per paint; the right edge of a cell is the left edge of the next.
         const int count = range.right - range.left;
@@ -158,9 +159,9 @@ bool CGridwickView::OnPreparePrinting(CPrintInfo* pInfo)
     return DoPreparePrinting(pInfo);
 }
 
-void CGridwickView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+void CGridwickView::OnBeginPrinting(CDC*, CPrintInfo*) { }
 
-void CGridwickView::OnEndPrinting(CDC*, CPrintInfo*) {}
+void CGridwickView::OnEndPrinting(CDC*, CPrintInfo*) { }
 
 // Fitting, scrolling and editing
 
@@ -259,8 +260,8 @@ void CGridwickView::OnLButtonDown(unsigned flags, CPoint point)
             // The cell and one more pixel column and row to its right and below.
             const float x = static_cast<float>(cx);
             const float y = static_cast<float>(cy);
-            const CRect rect{view.WorldToDevX(x), view.WorldToDevY(y), PlusOnePixel(view.WorldToDevX(x + 1.0f)),
-                             PlusOnePixel(view.WorldToDevY(y + 1.0f))};
+            const CRect rect{view.WorldToDevX(x), view.WorldToDevY(y),
+                PlusOnePixel(view.WorldToDevX(x + 1.0f)), PlusOnePixel(view.WorldToDevY(y + 1.0f))};
             m_pWnd->InvalidateRect(&rect, true);
         }
     }

@@ -45,8 +45,8 @@ void CScrollMapper::SetMinPitchH(float unit, int pitch)
         FitAxis(SB_VERT, unit, pitch, m_fRegionH, m_nDevH, m_fViewH, m_fScrollY);
 }
 
-void CScrollMapper::FitAxis(int bar, float unit, int pitch, float regionSize, int devSize, float& view,
-                            float& scroll)
+void CScrollMapper::FitAxis(
+    int bar, float unit, int pitch, float regionSize, int devSize, float& view, float& scroll)
 {
     // The world length that pitch pixels cover when the whole region is shown. A device size
     // of 0 gives an infinite or NaN need, which does not fit.
@@ -77,6 +77,6 @@ CRegionMapper CScrollMapper::GetViewRegion() const
     CRegionMapper region;
     static_cast<CCoordMapper&>(region) = static_cast<const CCoordMapper&>(*this);
     region.CRegionMapper::SetRegion(ToFloat(static_cast<double>(m_fRegionX) + m_fScrollX),
-                                    ToFloat(static_cast<double>(m_fRegionY) + m_fScrollY), m_fViewW, m_fViewH);
+        ToFloat(static_cast<double>(m_fRegionY) + m_fScrollY), m_fViewW, m_fViewH);
     return region;
 }

@@ -18,14 +18,12 @@ public:
     int WorldToDevX(float x) const override
     {
         return OffsetTrunc(m_nDevX,
-                           (static_cast<double>(x) - (static_cast<double>(m_fRegionX) + m_fScrollX)) * m_nDevW
-                               / m_fViewW);
+            (static_cast<double>(x) - (static_cast<double>(m_fRegionX) + m_fScrollX)) * m_nDevW / m_fViewW);
     }
     int WorldToDevY(float y) const override
     {
         return OffsetTrunc(m_nDevY,
-                           (static_cast<double>(y) - (static_cast<double>(m_fRegionY) + m_fScrollY)) * m_nDevH
-                               / m_fViewH);
+            (static_cast<double>(y) - (static_cast<double>(m_fRegionY) + m_fScrollY)) * m_nDevH / m_fViewH);
     }
     double DevToWorldX(int d) const override
     {

@@ -10,12 +10,12 @@ bool KindFits(ControlKind actual, ControlKind wanted)
     if (actual == wanted)
         return true;
     if (wanted == ControlKind::Edit)
-        return actual == ControlKind::Static || actual == ControlKind::GroupBox ||
-               actual == ControlKind::PushButton || actual == ControlKind::CheckBox;
+        return actual == ControlKind::Static || actual == ControlKind::GroupBox
+            || actual == ControlKind::PushButton || actual == ControlKind::CheckBox;
     return false;
 }
 
-}  // namespace
+} // namespace
 
 FakeDialogWindow::FakeDialogWindow(const DialogTemplate* pTemplate)
 {
@@ -45,8 +45,8 @@ FakeDialogWindow::Control* FakeDialogWindow::Find(int id, ControlKind kind, cons
         return nullptr;
     }
     if (!KindFits(it->second.kind, kind)) {
-        m_errors.push_back(std::string(operation) + ": control " + std::to_string(id) +
-                           " is of another kind");
+        m_errors.push_back(
+            std::string(operation) + ": control " + std::to_string(id) + " is of another kind");
         return nullptr;
     }
     return &it->second;
@@ -62,8 +62,8 @@ const FakeDialogWindow::Control* FakeDialogWindow::Find(int id, ControlKind kind
         return nullptr;
     }
     if (!KindFits(it->second.kind, kind)) {
-        m_errors.push_back(std::string(operation) + ": control " + std::to_string(id) +
-                           " is of another kind");
+        m_errors.push_back(
+            std::string(operation) + ": control " + std::to_string(id) + " is of another kind");
         return nullptr;
     }
     return &it->second;

@@ -32,22 +32,22 @@ void FakeWnd::ShowScrollBar(int bar, bool show)
 void FakeWnd::EnableScrollBar(int bar, int arrows)
 {
     m_log.push_back("EnableScrollBar(" + BarName(bar) + ", "
-                    + (arrows == ESB_ENABLE_BOTH ? std::string("ESB_ENABLE_BOTH") : std::to_string(arrows))
-                    + ")");
+        + (arrows == ESB_ENABLE_BOTH ? std::string("ESB_ENABLE_BOTH") : std::to_string(arrows)) + ")");
     MutableBar(bar).m_bEnabled = arrows == ESB_ENABLE_BOTH;
 }
 
 void FakeWnd::SetScrollRange(int bar, int minPos, int maxPos, bool redraw)
 {
     m_log.push_back("SetScrollRange(" + BarName(bar) + ", " + std::to_string(minPos) + ", "
-                    + std::to_string(maxPos) + ", " + BoolText(redraw) + ")");
+        + std::to_string(maxPos) + ", " + BoolText(redraw) + ")");
     MutableBar(bar).m_nMin = minPos;
     MutableBar(bar).m_nMax = maxPos;
 }
 
 void FakeWnd::SetScrollPos(int bar, int pos, bool redraw)
 {
-    m_log.push_back("SetScrollPos(" + BarName(bar) + ", " + std::to_string(pos) + ", " + BoolText(redraw) + ")");
+    m_log.push_back(
+        "SetScrollPos(" + BarName(bar) + ", " + std::to_string(pos) + ", " + BoolText(redraw) + ")");
     MutableBar(bar).m_nPos = pos;
 }
 
@@ -60,9 +60,9 @@ void FakeWnd::InvalidateRect(const CRect* rect, bool erase)
     } else {
         inv.m_bWhole = false;
         inv.m_rect = *rect;
-        m_log.push_back("InvalidateRect(" + std::to_string(rect->left) + ", " + std::to_string(rect->top) + ", "
-                        + std::to_string(rect->right) + ", " + std::to_string(rect->bottom) + ", "
-                        + BoolText(erase) + ")");
+        m_log.push_back("InvalidateRect(" + std::to_string(rect->left) + ", " + std::to_string(rect->top)
+            + ", " + std::to_string(rect->right) + ", " + std::to_string(rect->bottom) + ", "
+            + BoolText(erase) + ")");
     }
     m_invalidations.push_back(inv);
 }

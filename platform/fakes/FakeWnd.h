@@ -29,7 +29,9 @@ public:
         bool m_bErase = true;
     };
 
-    explicit FakeWnd(CRect client = {0, 0, 500, 400}) : m_client(client) {}
+    explicit FakeWnd(CRect client = {0, 0, 500, 400})
+        : m_client(client)
+    { }
 
     CRect GetClientRect() const override;
     void ShowScrollBar(int bar, bool show) override;

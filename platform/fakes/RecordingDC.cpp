@@ -47,8 +47,8 @@ int RecordingDC::GetDeviceCaps(int index) const
     return it == m_caps.end() ? 0 : it->second;
 }
 
-void RecordingDC::SetPrinterPage(int physicalWidth, int physicalHeight, int offsetX, int offsetY, int aspectX,
-                                 int aspectY)
+void RecordingDC::SetPrinterPage(
+    int physicalWidth, int physicalHeight, int offsetX, int offsetY, int aspectX, int aspectY)
 {
     m_bPrinting = true;
     m_caps[PHYSICALWIDTH] = physicalWidth;

@@ -13,9 +13,9 @@ struct DCCall {
     enum class Kind { FillSolidRect, MoveTo, LineTo };
 
     Kind kind = Kind::FillSolidRect;
-    CRect rect;           // FillSolidRect only
-    COLORREF colour = 0;  // FillSolidRect only
-    int x = 0;            // MoveTo and LineTo only
+    CRect rect; // FillSolidRect only
+    COLORREF colour = 0; // FillSolidRect only
+    int x = 0; // MoveTo and LineTo only
     int y = 0;
 
     static DCCall Fill(const CRect& r, COLORREF c) { return {Kind::FillSolidRect, r, c, 0, 0}; }
@@ -42,7 +42,9 @@ std::ostream& operator<<(std::ostream& os, const DCSegment& segment);
 class RecordingDC : public CDC {
 public:
     RecordingDC() = default;
-    explicit RecordingDC(CWnd* pWnd) : m_pWnd(pWnd) {}
+    explicit RecordingDC(CWnd* pWnd)
+        : m_pWnd(pWnd)
+    { }
     ~RecordingDC() override;
 
     void FillSolidRect(const CRect& rect, COLORREF colour) override;
@@ -55,8 +57,8 @@ public:
     void SetWindow(CWnd* pWnd) { m_pWnd = pWnd; }
     void SetDeviceCaps(int index, int value) { m_caps[index] = value; }
     // A printer page: physical size, both physical offsets and the aspect values.
-    void SetPrinterPage(int physicalWidth, int physicalHeight, int offsetX, int offsetY, int aspectX,
-                        int aspectY);
+    void SetPrinterPage(
+        int physicalWidth, int physicalHeight, int offsetX, int offsetY, int aspectX, int aspectY);
 
     const std::vector<DCCall>& Calls() const { return m_calls; }
     // The FillSolidRect calls alone, in order.

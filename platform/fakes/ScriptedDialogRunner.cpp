@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 ScriptedDialogRunner::ScriptedDialogRunner(TemplateLookup lookup)
-    : m_lookup(std::move(lookup)), m_pPrevious(AfxGetDialogRunner())
+    : m_lookup(std::move(lookup))
+    , m_pPrevious(AfxGetDialogRunner())
 {
     AfxSetDialogRunner(this);
 }
@@ -27,9 +28,9 @@ int ScriptedDialogRunner::RunModal(CDialog& dlg)
     ++m_nDialogsRun;
     if (m_expected.empty() || m_expected.front().templateId != dlg.m_nIDTemplate) {
         ADD_FAILURE() << "unexpected dialog " << dlg.m_nIDTemplate
-                      << (m_expected.empty() ? std::string(" (none was expected)")
-                                             : " (expected " + std::to_string(m_expected.front().templateId) +
-                                                   ")");
+                      << (m_expected.empty()
+                                 ? std::string(" (none was expected)")
+                                 : " (expected " + std::to_string(m_expected.front().templateId) + ")");
         return IDCANCEL;
     }
     Expectation expected = std::move(m_expected.front());

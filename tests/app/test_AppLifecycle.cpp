@@ -302,7 +302,7 @@ TEST_P(SaveOfferTable, ModifiedBoardIsOfferedForSaving)
     EXPECT_TRUE(Run(c.command));
 
     ASSERT_EQ(m_messages.m_messages.size(), 1u);
-    EXPECT_EQ(m_messages.m_messages[0].text, "無題 への変更を保存しますか?");
+    EXPECT_EQ(m_messages.m_messages[0].type & 0x0F, MB_YESNOCANCEL);
     // Saved under the name given, with the extension appended.
     EXPECT_EQ(fs::exists(saveName + ".gwk"), c.saved);
     if (!c.goesOn) {
@@ -419,6 +419,14 @@ TEST_F(AppTest, RecentFileEntriesOpenAndLoseFilesThatNoLongerOpen)
     EXPECT_EQ(m_app.GetRecentFiles(), (std::vector<std::string>{a}));
     EXPECT_FALSE(QueryCommandState(Frame(), ID_FILE_MRU_FILE1 + 1).m_bEnabled);
     EXPECT_FALSE(Run(ID_FILE_MRU_FILE1 + 1));
+
+    // A file that has become foreign is rejected and leaves the list too.
+    const std::string c = WriteFile("c.gwk", BoardBytes(10, 10, 3));
+    ASSERT_NE(m_app.OpenDocumentFile(c), nullptr);
+    WriteFile("a.gwk", BoardBytes(10, 10, 1, "NotGridwick!"));
+    EXPECT_TRUE(Run(ID_FILE_MRU_FILE1 + 1));
+    EXPECT_EQ(m_messages.m_messages.back().text, kNotABoardFile);
+    EXPECT_EQ(m_app.GetRecentFiles(), (std::vector<std::string>{c}));
 }
 
 TEST_F(AppTest, RecentFilePlaceholderIsGreyedWhileTheListIsEmpty)

@@ -1,5 +1,5 @@
-#include "platform/CDialog.h"
 #include "platform/AfxTypes.h"
+#include "platform/CDialog.h"
 #include "platform/fakes/FakeDialogWindow.h"
 #include "platform/fakes/FakeMessageService.h"
 #include "platform/fakes/ScriptedDialogRunner.h"
@@ -21,7 +21,9 @@ constexpr int kSlider = 1020;
 // Two validated whole numbers, the height first, as a size dialog asks for them.
 class SizeDlg : public CDialog {
 public:
-    SizeDlg() : CDialog(kTemplate) {}
+    SizeDlg()
+        : CDialog(kTemplate)
+    { }
     void DoDataExchange(CDataExchange* pDX) override
     {
         DDX_Text(pDX, kHeightBox, m_nHeight);
@@ -36,14 +38,18 @@ public:
 // One unvalidated whole number.
 class NumberDlg : public CDialog {
 public:
-    NumberDlg() : CDialog(kTemplate) {}
+    NumberDlg()
+        : CDialog(kTemplate)
+    { }
     void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, kWidthBox, m_nValue); }
     int m_nValue = -1;
 };
 
 class CheckAndSliderDlg : public CDialog {
 public:
-    CheckAndSliderDlg() : CDialog(kTemplate) {}
+    CheckAndSliderDlg()
+        : CDialog(kTemplate)
+    { }
     void DoDataExchange(CDataExchange* pDX) override
     {
         DDX_Check(pDX, kCheck, m_bFlag);
@@ -168,7 +174,9 @@ TEST(CDialogTest, NegativeBoundsAreFilledInWithTheirSign)
 {
     FakeMessageService messages;
     struct SignedDlg : CDialog {
-        SignedDlg() : CDialog(kTemplate) {}
+        SignedDlg()
+            : CDialog(kTemplate)
+        { }
         void DoDataExchange(CDataExchange* pDX) override
         {
             DDX_Text(pDX, kWidthBox, m_nValue);
@@ -243,19 +251,21 @@ TEST(CDialogTest, CheckBoxesAndSlidersExchangeBothWays)
 TEST(FakeDialogWindowTest, SliderReportsOnlyRealChanges)
 {
     struct Listener : CDialog {
-        Listener() : CDialog(kTemplate) {}
+        Listener()
+            : CDialog(kTemplate)
+        { }
         void OnControlNotify(int id, int code) override { heard.push_back({id, code}); }
         std::vector<std::pair<int, int>> heard;
     } dlg;
     FakeDialogWindow wnd;
     wnd.Attach(&dlg);
-    wnd.SetSliderPos(kSlider, 500, true);  // clamped to the default 0..99
-    wnd.SetSliderPos(kSlider, 99, true);   // no change
+    wnd.SetSliderPos(kSlider, 500, true); // clamped to the default 0..99
+    wnd.SetSliderPos(kSlider, 99, true); // no change
     wnd.SetSliderRange(kSlider, 0, 200, true);
-    wnd.SetSliderRange(kSlider, 100, 200, true);  // pushes the position up to 100
+    wnd.SetSliderRange(kSlider, 100, 200, true); // pushes the position up to 100
     EXPECT_EQ(wnd.GetSliderPos(kSlider), 100);
-    const std::vector<std::pair<int, int>> expected = {{kSlider, CDialog::kSliderChanged},
-                                                       {kSlider, CDialog::kSliderChanged}};
+    const std::vector<std::pair<int, int>> expected
+        = {{kSlider, CDialog::kSliderChanged}, {kSlider, CDialog::kSliderChanged}};
     EXPECT_EQ(dlg.heard, expected);
 }
 
@@ -288,16 +298,11 @@ TEST(ScriptedDialogRunnerTest, UnexpectedAndMissingDialogsFailTheTest)
 
 TEST(ScriptedDialogRunnerTest, TemplateControlsAreKnownAndOthersAreReported)
 {
-    const DialogTemplate tmpl{kTemplate,
-                              "Size",
-                              "font",
-                              9,
-                              100,
-                              100,
-                              {{ControlKind::Static, -1, "label", 0, 0, 10, 10, 0},
-                               {ControlKind::Edit, kHeightBox, "", 0, 0, 10, 10, kTabStop},
-                               {ControlKind::Edit, kWidthBox, "", 0, 0, 10, 10, kTabStop},
-                               {ControlKind::PushButton, IDOK, "OK", 0, 0, 10, 10, kTabStop}}};
+    const DialogTemplate tmpl{kTemplate, "Size", "font", 9, 100, 100,
+        {{ControlKind::Static, -1, "label", 0, 0, 10, 10, 0},
+            {ControlKind::Edit, kHeightBox, "", 0, 0, 10, 10, kTabStop},
+            {ControlKind::Edit, kWidthBox, "", 0, 0, 10, 10, kTabStop},
+            {ControlKind::PushButton, IDOK, "OK", 0, 0, 10, 10, kTabStop}}};
     ScriptedDialogRunner runner([&](int id) { return id == kTemplate ? &tmpl : nullptr; });
     SizeDlg dlg;
     runner.Expect(kTemplate, [](CDialog&, FakeDialogWindow& wnd) {
@@ -315,4 +320,4 @@ TEST(ScriptedDialogRunnerTest, TemplateControlsAreKnownAndOthersAreReported)
     EXPECT_NONFATAL_FAILURE(dlg.DoModal(), "CheckDlgButton: no control 1010");
 }
 
-}  // namespace
+} // namespace

@@ -79,7 +79,7 @@ TEST_F(DisplaySettingsTest, IntervalIsClampedAndNotDisturbedByLoadingTheControls
     // 5000 and 10000 lie beyond a new slider's range: a report acted upon while the controls
     // are still loading would bring back 99 and then 100.
     for (const Case& c : {Case{50, 100, "0.1"}, Case{5000, 5000, "5.0"}, Case{10000, 10000, "10.0"},
-                          Case{20000, 10000, "10.0"}}) {
+             Case{20000, 10000, "10.0"}}) {
         SCOPED_TRACE(c.stored);
         view.m_nAutoUpdateTime = c.stored;
         view.m_nDevMinPitW = 60;
@@ -105,9 +105,20 @@ TEST_F(DisplaySettingsTest, IntervalTextRoundsOnlyExactTiesUp)
         const char* text;
     };
     const Case cases[] = {
-        {100, "0.1"},  {1000, "1.0"},  {10000, "10.0"}, {1150, "1.1"}, {1250, "1.3"},
-        {1350, "1.4"}, {2250, "2.3"},  {750, "0.8"},    {250, "0.3"},  {149, "0.1"},
-        {151, "0.2"},  {9950, "9.9"},  {4050, "4.0"},  {4150, "4.2"},
+        {100, "0.1"},
+        {1000, "1.0"},
+        {10000, "10.0"},
+        {1150, "1.1"},
+        {1250, "1.3"},
+        {1350, "1.4"},
+        {2250, "2.3"},
+        {750, "0.8"},
+        {250, "0.3"},
+        {149, "0.1"},
+        {151, "0.2"},
+        {9950, "9.9"},
+        {4050, "4.0"},
+        {4150, "4.2"},
     };
     RunCommand([&](CDialog& dlg, FakeDialogWindow& dlgWnd) {
         auto& settings = static_cast<CDisplaySettingsDlg&>(dlg);
@@ -195,4 +206,4 @@ TEST(CDisplaySettingsDlgTest, OpeningFixesTheIntervalBoundsAndClampsIntoThem)
     EXPECT_EQ(dlg.m_nTime, 100);
 }
 
-}  // namespace
+} // namespace

@@ -18,7 +18,10 @@ namespace {
 
 // A screen: a window with a client area and a paint context on it.
 struct Screen {
-    explicit Screen(CRect client = {0, 0, 500, 400}) : wnd(client), dc(&wnd) {}
+    explicit Screen(CRect client = {0, 0, 500, 400})
+        : wnd(client)
+        , dc(&wnd)
+    { }
     FakeWnd wnd;
     RecordingDC dc;
 };
@@ -52,7 +55,7 @@ TEST(Mappers, SmallBoardStretchesOverTheClientAreaWithoutScrollBars)
     EXPECT_FALSE(screen.wnd.Bar(SB_HORZ).m_bShown);
     EXPECT_FALSE(screen.wnd.Bar(SB_VERT).m_bShown);
     EXPECT_THAT(screen.wnd.Log(),
-                ElementsAre("GetClientRect()", "ShowScrollBar(SB_HORZ, false)", "ShowScrollBar(SB_VERT, false)"));
+        ElementsAre("GetClientRect()", "ShowScrollBar(SB_HORZ, false)", "ShowScrollBar(SB_VERT, false)"));
 
     const std::vector<std::pair<float, int>> xs
         = {{0, 0}, {1, 16}, {2, 33}, {3, 50}, {4, 66}, {5, 83}, {30, 500}};
@@ -77,11 +80,11 @@ TEST(Mappers, LargeBoardScrollsAtTheMinimumPitch)
     EXPECT_EQ(m.m_fViewW, 50.0f);
     EXPECT_EQ(m.m_fViewH, 40.0f);
     EXPECT_THAT(screen.wnd.Log(),
-                ElementsAre("GetClientRect()", "ShowScrollBar(SB_HORZ, true)",
-                            "EnableScrollBar(SB_HORZ, ESB_ENABLE_BOTH)", "SetScrollRange(SB_HORZ, 0, 1000, false)",
-                            "SetScrollPos(SB_HORZ, 0, true)", "ShowScrollBar(SB_VERT, true)",
-                            "EnableScrollBar(SB_VERT, ESB_ENABLE_BOTH)", "SetScrollRange(SB_VERT, 0, 1000, false)",
-                            "SetScrollPos(SB_VERT, 0, true)"));
+        ElementsAre("GetClientRect()", "ShowScrollBar(SB_HORZ, true)",
+            "EnableScrollBar(SB_HORZ, ESB_ENABLE_BOTH)", "SetScrollRange(SB_HORZ, 0, 1000, false)",
+            "SetScrollPos(SB_HORZ, 0, true)", "ShowScrollBar(SB_VERT, true)",
+            "EnableScrollBar(SB_VERT, ESB_ENABLE_BOTH)", "SetScrollRange(SB_VERT, 0, 1000, false)",
+            "SetScrollPos(SB_VERT, 0, true)"));
     EXPECT_EQ(VisibleRange(m), (CRect{0, 0, 51, 41}));
     // Each cell is the minimum pitch.
     EXPECT_EQ(m.WorldToDevX(1), 10);
@@ -115,7 +118,8 @@ TEST(Mappers, MinimumPitchThatFitsHidesTheBarAndResetsTheOffset)
         int pitch;
     };
     // 50 columns on 500 pixels: a pitch of 10 needs exactly one unit.
-    const Case cases[] = {{"unit equal to need", 1.0f, 10}, {"pitch 0", 1.0f, 0}, {"negative pitch", 1.0f, -5}};
+    const Case cases[]
+        = {{"unit equal to need", 1.0f, 10}, {"pitch 0", 1.0f, 0}, {"negative pitch", 1.0f, -5}};
     for (const Case& c : cases) {
         Screen screen;
         CScrollMapper m = FitBoard(screen, 50, 100, 20, 10);
@@ -135,7 +139,7 @@ TEST(Mappers, GrowingThePitchAgainStartsFromOffsetZero)
     Screen screen;
     CScrollMapper m = FitBoard(screen, 100, 100);
     m.m_fScrollY = 30;
-    m.SetMinPitchH(1.0f, 4);  // 100 rows at 4 pixels fit in 400
+    m.SetMinPitchH(1.0f, 4); // 100 rows at 4 pixels fit in 400
     EXPECT_EQ(m.m_fScrollY, 0.0f);
     EXPECT_FALSE(screen.wnd.Bar(SB_VERT).m_bShown);
 
@@ -168,7 +172,7 @@ TEST(Mappers, PrintingContextGetsTheSquareOfTheSmallerPrintableSide)
     struct Case {
         int aspectX;
         int aspectY;
-        CRect device;  // x, y, width, height
+        CRect device; // x, y, width, height
     };
     // A 5100 x 6600 page with offsets 150: printable 4800 x 6300, so the side is 3840.
     const Case cases[] = {
@@ -180,7 +184,7 @@ TEST(Mappers, PrintingContextGetsTheSquareOfTheSmallerPrintableSide)
     };
     for (const Case& c : cases) {
         FakeWnd wnd;
-        RecordingDC dc(&wnd);  // a window that printing must not use
+        RecordingDC dc(&wnd); // a window that printing must not use
         dc.SetPrinterPage(5100, 6600, 150, 150, c.aspectX, c.aspectY);
         CCoordMapper m;
         m.AttachDC(&dc);
@@ -289,8 +293,8 @@ TEST(Mappers, DrawRectIssuesFourMoveAndLinePairsThroughTheActualMapper)
     base.DrawRect(10, 5, 12, 8);
 
     EXPECT_THAT(screen.dc.Calls(),
-                ElementsAre(DCCall::Move(0, 0), DCCall::Line(20, 0), DCCall::Move(20, 0), DCCall::Line(20, 30),
-                            DCCall::Move(0, 30), DCCall::Line(20, 30), DCCall::Move(0, 0), DCCall::Line(0, 30)));
+        ElementsAre(DCCall::Move(0, 0), DCCall::Line(20, 0), DCCall::Move(20, 0), DCCall::Line(20, 30),
+            DCCall::Move(0, 30), DCCall::Line(20, 30), DCCall::Move(0, 0), DCCall::Line(0, 30)));
 }
 
 TEST(Mappers, DegenerateSizesShowNothingAndNeverFault)
@@ -346,8 +350,8 @@ TEST(Mappers, ConversionsTruncateTowardZeroAndStayInRange)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const std::vector<std::pair<double, int>> cases = {
-        {2.7, 2}, {-2.7, -2}, {-0.5, 0}, {nan, 0}, {inf, 2147483647}, {-inf, -2147483647 - 1}, {1e12, 2147483647}};
+    const std::vector<std::pair<double, int>> cases = {{2.7, 2}, {-2.7, -2}, {-0.5, 0}, {nan, 0},
+        {inf, 2147483647}, {-inf, -2147483647 - 1}, {1e12, 2147483647}};
     for (const auto& [v, expected] : cases)
         EXPECT_EQ(TruncToInt(v), expected) << v;
     EXPECT_EQ(OffsetTrunc(2147483000, 1e6), 2147483647);

@@ -38,10 +38,11 @@ TEST_F(ViewDrawing, LiveCellsAreFilledOverTheirExactEdgesInTheirColours)
         SetCellByte(x, 0, bytes[x]);
     SetCellByte(1, 2, 1);
 
-    EXPECT_THAT(Paint(), ElementsAre(DCCall::Fill({0, 0, 500, 400}, kWhite), DCCall::Fill({0, 0, 16, 20}, kRed),
-                                     DCCall::Fill({16, 0, 33, 20}, kGreen), DCCall::Fill({33, 0, 50, 20}, kBlue),
-                                     DCCall::Fill({50, 0, 66, 20}, kRed), DCCall::Fill({66, 0, 83, 20}, kRed),
-                                     DCCall::Fill({83, 0, 100, 20}, kRed), DCCall::Fill({16, 40, 33, 60}, kRed)));
+    EXPECT_THAT(Paint(),
+        ElementsAre(DCCall::Fill({0, 0, 500, 400}, kWhite), DCCall::Fill({0, 0, 16, 20}, kRed),
+            DCCall::Fill({16, 0, 33, 20}, kGreen), DCCall::Fill({33, 0, 50, 20}, kBlue),
+            DCCall::Fill({50, 0, 66, 20}, kRed), DCCall::Fill({66, 0, 83, 20}, kRed),
+            DCCall::Fill({83, 0, 100, 20}, kRed), DCCall::Fill({16, 40, 33, 60}, kRed)));
 }
 
 TEST_F(ViewDrawing, GridLinesRunAlongTheTopAndLeftEdgesOfVisibleCells)
@@ -76,13 +77,13 @@ TEST_F(ViewDrawing, ScrolledBoardDrawsOnlyTheVisibleRange)
     theBoardMapper.Refit();
     for (int x : {24, 25, 75, 76})
         SetCellByte(x, 0, 1);
-    SetCellByte(30, 41, 1);  // below the visible rows 0 to 40
-    SetCellByte(30, 40, 1);  // the partly visible last row
+    SetCellByte(30, 41, 1); // below the visible rows 0 to 40
+    SetCellByte(30, 40, 1); // the partly visible last row
 
     // Column 75 starts at the window's right edge and is clipped there.
-    EXPECT_THAT(Paint(), ElementsAre(DCCall::Fill({0, 0, 510, 410}, kWhite), DCCall::Fill({0, 0, 10, 10}, kRed),
-                                     DCCall::Fill({500, 0, 510, 10}, kRed),
-                                     DCCall::Fill({50, 400, 60, 410}, kRed)));
+    EXPECT_THAT(Paint(),
+        ElementsAre(DCCall::Fill({0, 0, 510, 410}, kWhite), DCCall::Fill({0, 0, 10, 10}, kRed),
+            DCCall::Fill({500, 0, 510, 10}, kRed), DCCall::Fill({50, 400, 60, 410}, kRed)));
 }
 
 TEST_F(ViewDrawing, ScreenPaintRefitsToTheCurrentClientArea)
@@ -122,8 +123,8 @@ TEST_F(ViewDrawing, PrintedBoardFillsTheSquareWithEveryCellAndItsOutline)
     EXPECT_EQ(fills.back().rect, (CRect{3951, 3913, 3990, 3990}));
 
     EXPECT_THAT(printer.Segments(),
-                ElementsAre(DCSegment{150, 150, 3990, 150}, DCSegment{3990, 150, 3990, 3990},
-                            DCSegment{150, 3990, 3990, 3990}, DCSegment{150, 150, 150, 3990}));
+        ElementsAre(DCSegment{150, 150, 3990, 150}, DCSegment{3990, 150, 3990, 3990},
+            DCSegment{150, 3990, 3990, 3990}, DCSegment{150, 150, 150, 3990}));
     EXPECT_EQ(frame.m_nTitles, 1);
 }
 
@@ -154,7 +155,7 @@ TEST_F(ViewDrawing, DegeneratePagesAndWindowsDrawNothing)
 {
     struct Case {
         const char* name;
-        CRect client;  // a window of this size, or none for a printer
+        CRect client; // a window of this size, or none for a printer
         bool printing;
     };
     const Case cases[] = {

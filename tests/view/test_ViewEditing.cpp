@@ -52,8 +52,9 @@ TEST_F(ViewScrolling, ScrollCodesMoveTheOffsetInCellsAndSetThePosition)
 
         EXPECT_EQ(scroll, c.offset) << c.name;
         const std::string bar = c.bar == SB_HORZ ? "SB_HORZ" : "SB_VERT";
-        EXPECT_THAT(wnd.Log(), ElementsAre("SetScrollPos(" + bar + ", " + std::to_string(c.position) + ", true)",
-                                           "InvalidateRect(null, false)"))
+        EXPECT_THAT(wnd.Log(),
+            ElementsAre("SetScrollPos(" + bar + ", " + std::to_string(c.position) + ", true)",
+                "InvalidateRect(null, false)"))
             << c.name;
         doc.FreeBoard();
     }
@@ -91,9 +92,9 @@ TEST_F(ViewEditing, ClickTogglesTheCellAndInvalidatesItWithOneMorePixel)
     // The click attached a client context, refitting as a paint does, and released it.
     EXPECT_EQ(wnd.m_nClientDCs, 1);
     EXPECT_EQ(wnd.m_nOpenClientDCs, 0);
-    EXPECT_THAT(wnd.Log(), ElementsAre("KillTimer(1)", "GetClientDC()", "GetClientRect()",
-                                       "ShowScrollBar(SB_HORZ, false)", "ShowScrollBar(SB_VERT, false)",
-                                       "InvalidateRect(16, 0, 34, 21, true)"));
+    EXPECT_THAT(wnd.Log(),
+        ElementsAre("KillTimer(1)", "GetClientDC()", "GetClientRect()", "ShowScrollBar(SB_HORZ, false)",
+            "ShowScrollBar(SB_VERT, false)", "InvalidateRect(16, 0, 34, 21, true)"));
 }
 
 TEST_F(ViewEditing, DoubleClickTogglesTheCellBack)
@@ -197,8 +198,8 @@ TEST_F(ViewEditing, InitialUpdateOfASmallBoardStretchesItAndStopsAutoUpdate)
     EXPECT_FALSE(wnd.Bar(SB_HORZ).m_bShown);
     EXPECT_FALSE(wnd.Bar(SB_VERT).m_bShown);
     EXPECT_EQ(wnd.Log().front(), "InvalidateRect(null, true)");
-    EXPECT_THAT(Paint(),
-                ElementsAre(DCCall::Fill({0, 0, 500, 400}, kWhite), DCCall::Fill({25, 20, 50, 40}, kRed)));
+    EXPECT_THAT(
+        Paint(), ElementsAre(DCCall::Fill({0, 0, 500, 400}, kWhite), DCCall::Fill({25, 20, 50, 40}, kRed)));
 }
 
 TEST_F(ViewEditing, DisplaySettingsApplyThePitchAndRepaintEvenWhenNoDialogShows)
@@ -213,10 +214,10 @@ TEST_F(ViewEditing, DisplaySettingsApplyThePitchAndRepaintEvenWhenNoDialogShows)
     EXPECT_EQ(view.m_nDevMinPitW, 4);
     EXPECT_EQ(theBoardMapper.m_nMinPitW, 4);
     EXPECT_EQ(theBoardMapper.m_fViewW, 100.0f);
-    EXPECT_THAT(wnd.Log(), ElementsAre("ShowScrollBar(SB_HORZ, false)", "ShowScrollBar(SB_VERT, true)",
-                                       "EnableScrollBar(SB_VERT, ESB_ENABLE_BOTH)",
-                                       "SetScrollRange(SB_VERT, 0, 1000, false)", "SetScrollPos(SB_VERT, 0, true)",
-                                       "InvalidateRect(null, true)"));
+    EXPECT_THAT(wnd.Log(),
+        ElementsAre("ShowScrollBar(SB_HORZ, false)", "ShowScrollBar(SB_VERT, true)",
+            "EnableScrollBar(SB_VERT, ESB_ENABLE_BOTH)", "SetScrollRange(SB_VERT, 0, 1000, false)",
+            "SetScrollPos(SB_VERT, 0, true)", "InvalidateRect(null, true)"));
 }
 
 } // namespace

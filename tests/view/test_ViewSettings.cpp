@@ -48,8 +48,9 @@ TEST_F(ViewSettings, MissingValuesGiveTheDefaultsAndAllSixAreStoredInOrder)
         EXPECT_EQ(view.m_bForceAutoUpdate, 0);
         EXPECT_TRUE(registry->m_writes.empty());
     }
-    EXPECT_THAT(registry->m_writes, ElementsAre("DevMinPitLinkWH=0", "DevMinPitW=10", "DevMinPitH=10",
-                                                "AutoUpdateTime=1000", "DrawCellLine=0", "ForceAutoUpdate=0"));
+    EXPECT_THAT(registry->m_writes,
+        ElementsAre("DevMinPitLinkWH=0", "DevMinPitW=10", "DevMinPitH=10", "AutoUpdateTime=1000",
+            "DrawCellLine=0", "ForceAutoUpdate=0"));
 }
 
 TEST_F(ViewSettings, StoredBooleansReadAsNonZeroAndAreStoredAsOne)

@@ -1,0 +1,15 @@
+#include "CUninstResultDlg.h"
+
+#include "CenterDialog.h"
+#include "UninstResource.h"
+
+CUninstResultDlg::CUninstResultDlg(bool complete)
+    : CDialog(complete ? IDD_UNINST_RESULT : IDD_UNINST_RESULT_PARTIAL)
+{
+}
+
+bool CUninstResultDlg::OnInitDialog()
+{
+    CenterDialog(*m_pDlgWnd);
+    return true;
+}
