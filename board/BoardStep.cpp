@@ -74,7 +74,7 @@ inline void ApplyRuleToRow(Byte* __restrict row, const Byte* __restrict above, c
 
 } // namespace
 
-__attribute__((target_clones("avx512bw", "avx2", "default"))) void StepBoard(unsigned char* cells, unsigned char* scratch, int width, int height)
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void StepBoard(unsigned char* cells, unsigned char* scratch, int width, int height)
 {
     if (width < 3 || height < 3) {
         // No interior cell: every count is 0 and every cell dies.

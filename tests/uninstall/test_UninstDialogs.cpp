@@ -113,8 +113,9 @@ TEST_F(UninstDialogFlow, OkRemovesEverythingAndReportsCompletion)
     std::string notice;
     BuildNoticeText(notice);
     EXPECT_EQ(shownNotice, notice);
-    // Only the shared CLSID and Software folders stay; the maker's key went with the profile key.
-    EXPECT_EQ(registry.Dump(), std::vector<std::string>{"HKEY_CLASSES_ROOT\\CLSID"});
+    // Only the shared CLSID and Software keys stay; the maker's key went with the profile key.
+    const std::vector<std::string> left{"HKEY_CLASSES_ROOT\\CLSID", "HKEY_CURRENT_USER\\Software"};
+    EXPECT_EQ(registry.Dump(), left);
 }
 
 TEST_F(UninstDialogFlow, CancelLeavesTheRegistryUntouched)

@@ -1,0 +1,120 @@
+#include "platform/qt/CImageDC.h"
+#include "platform/qt/CViewWidget.h"
+
+#include "board/CGridwickDoc.h"
+#include "view/CGridwickView.h"
+#include "view/CScrollMapper.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+// A full repaint of the largest board, half of it live, in a 1920 x 1080 client area: the view's
+// drawing into the screen's image context, and the whole paint of the view window.
+
+namespace {
+
+constexpr int kSide = 2000;
+constexpr int kClientW = 1920;
+constexpr int kClientH = 1080;
+
+// A window that is only a client area of a fixed size.
+class BenchWnd : public CWnd {
+public:
+    CRect GetClientRect() const override { return CRect{0, 0, kClientW, kClientH}; }
+    void ShowScrollBar(int, bool) override {}
+    void EnableScrollBar(int, int) override {}
+    void SetScrollRange(int, int, int, bool) override {}
+    void SetScrollPos(int, int, bool) override {}
+    void InvalidateRect(const CRect*, bool) override {}
+    void SetTimer(unsigned, unsigned) override {}
+    void KillTimer(unsigned) override {}
+    void SetFocus() override {}
+    std::unique_ptr<CDC> GetClientDC() override { return nullptr; }
+};
+
+void FillHalfLive(CGridwickDoc& doc)
+{
+    doc.m_nWidth = kSide;
+    doc.m_nHeight = kSide;
+    doc.AllocateBoard();
+    std::mt19937 rng(7);
+    std::bernoulli_distribution live(0.5);
+    for (int i = 0; i < kSide * kSide; ++i)
+        doc.m_pCells[i] = live(rng) ? 1 : 0;
+}
+
+void RepaintIntoImage(benchmark::State& state, int pitch, bool gridLines)
+{
+    CGridwickDoc doc;
+    FillHalfLive(doc);
+    BenchWnd wnd;
+    CGridwickView view;
+    view.SetDocument(&doc);
+    view.AttachWindow(&wnd);
+    view.m_nDevMinPitW = pitch;
+    view.m_nDevMinPitH = pitch;
+    view.m_bDrawCellLine = gridLines ? 1 : 0;
+    view.OnInitialUpdate();
+    QImage image(kClientW, kClientH, QImage::Format_RGB32);
+    for (auto _ : state) {
+        CImageDC dc(image, &wnd);
+        view.OnDraw(&dc);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    theBoardMapper = CScrollMapper();
+}
+
+void BM_RepaintPitch1(benchmark::State& state)
+{
+    RepaintIntoImage(state, 1, false);
+}
+BENCHMARK(BM_RepaintPitch1)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintGridLinesPitch10(benchmark::State& state)
+{
+    RepaintIntoImage(state, 10, true);
+}
+BENCHMARK(BM_RepaintGridLinesPitch10)->Unit(benchmark::kMillisecond);
+
+// The window's whole paint: the drawing plus showing the image.
+void BM_WindowPaintPitch1(benchmark::State& state)
+{
+    CGridwickDoc doc;
+    FillHalfLive(doc);
+    CGridwickView view;
+    view.SetDocument(&doc);
+    view.m_nDevMinPitW = 1;
+    view.m_nDevMinPitH = 1;
+    CViewWidget widget;
+    widget.AttachView(&view);
+    widget.resize(kClientW, kClientH);
+    widget.show();
+    view.OnInitialUpdate();
+    for (int i = 0; i < 3; ++i) {
+        widget.viewport()->repaint();
+        QApplication::processEvents();
+    }
+    for (auto _ : state)
+        widget.viewport()->repaint();
+    state.counters["client_w"] = widget.GetClientRect().right;
+    widget.AttachView(nullptr);
+    theBoardMapper = CScrollMapper();
+}
+BENCHMARK(BM_WindowPaintPitch1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

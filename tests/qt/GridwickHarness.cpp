@@ -1,0 +1,84 @@
+#include "GridwickHarness.h"
+
+#include "board/CGridwickDoc.h"
+#include "platform/CCommandLineInfo.h"
+#include "platform/CSingleDocTemplate.h"
+#include "platform/MemoryRegistry.h"
+#include "platform/qt/CQtMainWindow.h"
+#include "platform/qt/ResourceImages.h"
+#include "res/Resources.h"
+#include "view/CGridwickView.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+GridwickHarness::GridwickHarness()
+    : m_registry(std::make_shared<CMemoryRegistry>()),
+      m_runner(FindDialogTemplate, [](int id) {
+          const PixelImage* image = FindIcon(id, 32);
+          return image != nullptr ? QPixmap::fromImage(PixelImageToQImage(*image)) : QPixmap();
+      })
+{
+    m_app.SetRegistry(m_registry);
+    AfxSetMessageService(&m_messages);
+    AfxSetFileDialogService(&m_fileDialogs);
+    AfxSetDialogRunner(&m_runner);
+    m_host.m_onWindow = [this](CQtMainWindow* window) {
+        m_messages.SetMainWindow(window);
+        m_fileDialogs.SetMainWindow(window);
+        m_runner.SetMainWindow(window);
+    };
+    m_host.m_onDropFile = [this](const std::string& path) { m_app.OpenDocumentFile(path); };
+}
+
+GridwickHarness::~GridwickHarness()
+{
+    m_app.ExitInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AfxSetMessageService(nullptr);
+    AfxSetFileDialogService(nullptr);
+    AfxSetDialogRunner(nullptr);
+}
+
+void GridwickHarness::SetStoredSetting(const std::string& name, int value)
+{
+    m_app.SetRegistryKey("SAVOKI.");
+    m_app.WriteProfileInt("Config", name, value);
+}
+
+bool GridwickHarness::Start(const std::vector<std::string>& args)
+{
+    std::vector<const char*> argv = {"Gridwick"};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    CCommandLineInfo info;
+    ParseCommandLine(static_cast<int>(argv.size()), argv.data(), info);
+    return m_app.InitInstance(info, m_host, "/opt/gridwick/Gridwick");
+}
+
+CFrameWnd* GridwickHarness::Frame() const
+{
+    return m_app.GetDocTemplate() != nullptr ? m_app.GetDocTemplate()->GetFrame() : nullptr;
+}
+
+CQtMainWindow* GridwickHarness::Window() const
+{
+    return Frame() != nullptr ? CQtFrameHost::WindowOf(*Frame()) : nullptr;
+}
+
+CGridwickDoc* GridwickHarness::Doc() const
+{
+    return m_app.GetDocTemplate() != nullptr ? dynamic_cast<CGridwickDoc*>(m_app.GetDocTemplate()->GetDocument())
+                                             : nullptr;
+}
+
+CGridwickView* GridwickHarness::View() const
+{
+    return m_app.GetDocTemplate() != nullptr ? dynamic_cast<CGridwickView*>(m_app.GetDocTemplate()->GetView())
+                                             : nullptr;
+}
+
+std::string GridwickHarness::Title() const
+{
+    return Frame() != nullptr ? Frame()->GetWindowText() : std::string();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/CGridwickApp.h"
+#include "platform/qt/CQtDialogRunner.h"
+#include "platform/qt/CQtFileDialogService.h"
+#include "platform/qt/CQtFrameHost.h"
+#include "platform/qt/CQtMessageService.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CGridwickDoc;
+class CGridwickView;
+class CMemoryRegistry;
+class CQtMainWindow;
+
+// The program as main puts it together, without the message loop: the application object over
+// an in-memory registry, the Qt services and the frame host. Start runs start-up with the
+// arguments given; the destructor ends the program as main does.
+class GridwickHarness {
+public:
+    GridwickHarness();
+    ~GridwickHarness();
+
+    // Writes a "Config" value before start-up, as a previous run would have left it.
+    void SetStoredSetting(const std::string& name, int value);
+
+    // Start-up with these arguments (without the program's name); InitInstance's answer.
+    bool Start(const std::vector<std::string>& args = {});
+
+    CFrameWnd* Frame() const;
+    CQtMainWindow* Window() const;
+    CGridwickDoc* Doc() const;
+    CGridwickView* View() const;
+    // The frame's title as last set.
+    std::string Title() const;
+
+    std::shared_ptr<CMemoryRegistry> m_registry;
+    CGridwickApp m_app;
+    CQtMessageService m_messages;
+    CQtFileDialogService m_fileDialogs;
+    CQtDialogRunner m_runner;
+    CQtFrameHost m_host;
+};
