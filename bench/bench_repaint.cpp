@@ -25,14 +25,14 @@ constexpr int kClientH = 1080;
 class BenchWnd : public CWnd {
 public:
     CRect GetClientRect() const override { return CRect{0, 0, kClientW, kClientH}; }
-    void ShowScrollBar(int, bool) override {}
-    void EnableScrollBar(int, int) override {}
-    void SetScrollRange(int, int, int, bool) override {}
-    void SetScrollPos(int, int, bool) override {}
-    void InvalidateRect(const CRect*, bool) override {}
-    void SetTimer(unsigned, unsigned) override {}
-    void KillTimer(unsigned) override {}
-    void SetFocus() override {}
+    void ShowScrollBar(int, bool) override { }
+    void EnableScrollBar(int, int) override { }
+    void SetScrollRange(int, int, int, bool) override { }
+    void SetScrollPos(int, int, bool) override { }
+    void InvalidateRect(const CRect*, bool) override { }
+    void SetTimer(unsigned, unsigned) override { }
+    void KillTimer(unsigned) override { }
+    void SetFocus() override { }
     std::unique_ptr<CDC> GetClientDC() override { return nullptr; }
 };
 

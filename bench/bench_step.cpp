@@ -42,7 +42,8 @@ void StepOnRandomBoard(benchmark::State& state, double liveShare)
             state.ResumeTiming();
         }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kCells));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kCells));
 }
 
 void BM_Step_Random50(benchmark::State& state)
@@ -91,7 +92,8 @@ void BM_ReferenceStep_Random50(benchmark::State& state)
             state.ResumeTiming();
         }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kCells));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kCells));
 }
 
 void BM_Memcpy_Board(benchmark::State& state)
@@ -103,7 +105,8 @@ void BM_Memcpy_Board(benchmark::State& state)
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kCells));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kCells));
 }
 
 } // namespace

@@ -55,7 +55,7 @@ inline void SumRowTriples(const Byte* __restrict row, Byte* __restrict sums, int
 // Applies the rule to one row. above, here and below are the triple sums of the rows around it;
 // the cell's own contribution is taken out again where it counted (interior cells only).
 inline void ApplyRuleToRow(Byte* __restrict row, const Byte* __restrict above, const Byte* __restrict here,
-                    const Byte* __restrict below, bool interiorRow, int width)
+    const Byte* __restrict below, bool interiorRow, int width)
 {
     const Byte self = interiorRow ? 1 : 0;
     for (int x = 1; x < width - 1; ++x) {
@@ -74,7 +74,8 @@ inline void ApplyRuleToRow(Byte* __restrict row, const Byte* __restrict above, c
 
 } // namespace
 
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void StepBoard(unsigned char* cells, unsigned char* scratch, int width, int height)
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void StepBoard(
+    unsigned char* cells, unsigned char* scratch, int width, int height)
 {
     if (width < 3 || height < 3) {
         // No interior cell: every count is 0 and every cell dies.
@@ -104,8 +105,8 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void StepBoa
     const Byte* here = zero;
     const Byte* below = sumsOfRow(1);
     for (int y = 0; y < height; ++y) {
-        ApplyRuleToRow(cells + static_cast<std::size_t>(y) * w, above, here, below, y >= 1 && y <= height - 2,
-                       width);
+        ApplyRuleToRow(
+            cells + static_cast<std::size_t>(y) * w, above, here, below, y >= 1 && y <= height - 2, width);
         above = here;
         here = below;
         below = sumsOfRow(y + 2);

@@ -5,9 +5,11 @@
 namespace {
 constexpr int kMinSize = 10;
 constexpr int kMaxSize = 2000;
-}
+} // namespace
 
-CBoardSizeDlg::CBoardSizeDlg(CWnd* pParent) : CDialog(IDD_BOARD_SIZE, pParent) {}
+CBoardSizeDlg::CBoardSizeDlg(CWnd* pParent)
+    : CDialog(IDD_BOARD_SIZE, pParent)
+{ }
 
 CBoardSizeDlg::~CBoardSizeDlg() = default;
 

@@ -36,7 +36,12 @@ void CGridwickDoc::SetBoardAllocatorForTesting(BoardAllocator allocator)
     g_allocateBoard = allocator != nullptr ? allocator : &AllocateZeroed;
 }
 
-CGridwickDoc::CGridwickDoc() : m_nWidth(0), m_nHeight(0), m_pCells(nullptr), m_pCounts(nullptr), m_nGeneration(0)
+CGridwickDoc::CGridwickDoc()
+    : m_nWidth(0)
+    , m_nHeight(0)
+    , m_pCells(nullptr)
+    , m_pCounts(nullptr)
+    , m_nGeneration(0)
 {
     if (CWinApp* app = AfxGetApp()) {
         app->LockApp();
@@ -87,16 +92,17 @@ bool CGridwickDoc::GetCell(int x, int y) const
 {
     if (!IsBoardReady() || x < 0 || x >= m_nWidth || y < 0 || y >= m_nHeight)
         return false;
-    return m_pCells[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) + static_cast<std::size_t>(x)] !=
-           0;
+    return m_pCells[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth)
+               + static_cast<std::size_t>(x)]
+        != 0;
 }
 
 void CGridwickDoc::SetCell(int x, int y, int alive)
 {
     if (!IsBoardReady() || x < 0 || x >= m_nWidth || y < 0 || y >= m_nHeight)
         return;
-    m_pCells[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) + static_cast<std::size_t>(x)] =
-        alive != 0 ? 1 : 0;
+    m_pCells[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) + static_cast<std::size_t>(x)]
+        = alive != 0 ? 1 : 0;
     m_nGeneration = 0;
     SetModifiedFlag(true);
     RefreshTitle();

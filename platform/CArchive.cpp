@@ -1,7 +1,7 @@
 #include "CArchive.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -56,7 +56,9 @@ std::string Utf16ToUtf8(const std::vector<unsigned char>& bytes)
 
 } // namespace
 
-CArchive::CArchive(int fd, Mode mode, std::uint64_t fileSize) : m_mode(mode), m_fd(fd)
+CArchive::CArchive(int fd, Mode mode, std::uint64_t fileSize)
+    : m_mode(mode)
+    , m_fd(fd)
 {
     if (mode == load)
         m_nFileLeft = fileSize;
@@ -64,11 +66,15 @@ CArchive::CArchive(int fd, Mode mode, std::uint64_t fileSize) : m_mode(mode), m_
 }
 
 CArchive::CArchive(const void* data, std::size_t size)
-    : m_mode(load), m_pCur(static_cast<const unsigned char*>(data)), m_pEnd(m_pCur + size)
-{
-}
+    : m_mode(load)
+    , m_pCur(static_cast<const unsigned char*>(data))
+    , m_pEnd(m_pCur + size)
+{ }
 
-CArchive::CArchive(std::vector<unsigned char>* sink) : m_mode(store), m_pSink(sink) {}
+CArchive::CArchive(std::vector<unsigned char>* sink)
+    : m_mode(store)
+    , m_pSink(sink)
+{ }
 
 void CArchive::SetStringLimitForTesting(std::uint64_t maxBytes)
 {
@@ -199,7 +205,7 @@ CArchive& CArchive::operator<<(std::uint16_t value)
 CArchive& CArchive::operator<<(std::uint32_t value)
 {
     const unsigned char b[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
     Write(b, 4);
     return *this;
 }
@@ -245,8 +251,8 @@ CArchive& CArchive::operator>>(std::uint32_t& value)
 {
     unsigned char b[4];
     Read(b, 4);
-    value = b[0] | (static_cast<std::uint32_t>(b[1]) << 8) | (static_cast<std::uint32_t>(b[2]) << 16) |
-            (static_cast<std::uint32_t>(b[3]) << 24);
+    value = b[0] | (static_cast<std::uint32_t>(b[1]) << 8) | (static_cast<std::uint32_t>(b[2]) << 16)
+        | (static_cast<std::uint32_t>(b[3]) << 24);
     return *this;
 }
 

@@ -10,12 +10,15 @@
 class CArchiveException {
 public:
     enum Cause {
-        endOfFile,   // the file ended before a value it states was complete
-        memory,      // a string stated longer than any buffer that can be had
-        fileError,   // the operating system refused a read or write; m_nErrno tells why
+        endOfFile, // the file ended before a value it states was complete
+        memory, // a string stated longer than any buffer that can be had
+        fileError, // the operating system refused a read or write; m_nErrno tells why
     };
 
-    CArchiveException(Cause cause, int error = 0) : m_cause(cause), m_nErrno(error) {}
+    CArchiveException(Cause cause, int error = 0)
+        : m_cause(cause)
+        , m_nErrno(error)
+    { }
 
     Cause m_cause;
     int m_nErrno;

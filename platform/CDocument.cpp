@@ -119,7 +119,7 @@ CDocument::OpenResult CDocument::OnOpenDocument(const std::string& path)
         AfxMessageBox(FileErrorMessage(path, errno, false), kErrorBox);
         return OpenResult::NotOpened;
     }
-    struct stat st {};
+    struct stat st { };
     const bool measured = ::fstat(fd, &st) == 0;
     if (!measured || !S_ISREG(st.st_mode)) {
         const int error = measured ? 0 : errno;
@@ -165,7 +165,7 @@ bool CDocument::OnSaveDocument(const std::string& path)
 {
     // Save through a link into the file it points to, not over the link.
     std::string target = path;
-    struct stat st {};
+    struct stat st { };
     if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         if (char* real = ::realpath(path.c_str(), nullptr)) {
             target = real;
@@ -243,8 +243,8 @@ bool CDocument::DoSave(const std::string& path)
         CFileDialogService* dialogs = AfxGetFileDialogService();
         if (dialogs == nullptr)
             return false;
-        const std::string suggested =
-            m_strPathName.empty() ? std::string(kUntitled) + kDefaultExtension : m_strPathName;
+        const std::string suggested
+            = m_strPathName.empty() ? std::string(kUntitled) + kDefaultExtension : m_strPathName;
         std::optional<std::string> chosen = dialogs->GetSaveFileName(suggested, kFilterName, kFilterPattern);
         if (!chosen || chosen->empty())
             return false;

@@ -46,7 +46,7 @@ public:
     std::string GetTitle() const;
 
     // Empties the document before it is filled anew; the base does nothing.
-    virtual void DeleteContents() {}
+    virtual void DeleteContents() { }
     // Empties the document, clears the path name and the modified flag.
     virtual bool OnNewDocument();
     // Reads or writes the whole document. While loading it may end the read through the

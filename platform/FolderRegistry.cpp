@@ -41,7 +41,7 @@ private:
     int m_nFd;
 };
 
-constexpr int kPathFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+constexpr int kPathFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // Opens a subfolder without following a link; ENOTDIR or ELOOP when it is no folder.
 int OpenSubFolder(int parent, const std::string& name)

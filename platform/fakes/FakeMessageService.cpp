@@ -2,7 +2,8 @@
 
 #include "platform/AfxTypes.h"
 
-FakeMessageService::FakeMessageService() : m_pPrevious(AfxGetMessageService())
+FakeMessageService::FakeMessageService()
+    : m_pPrevious(AfxGetMessageService())
 {
     AfxSetMessageService(this);
 }

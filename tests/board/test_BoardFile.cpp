@@ -96,8 +96,8 @@ protected:
     std::string Write(const std::string& name, const Bytes& bytes)
     {
         const std::string path = m_dir + "/" + name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
     static Bytes ReadAll(const std::string& path)
@@ -218,32 +218,39 @@ TEST_F(BoardFileTest, DamagedAndForeignFiles)
         {"magic in lower case", withMagic(lowerCase), Result::Rejected, {kNotBoardFile}, 100, 100, 0},
         {"magic one character short", withMagic(prefixOnly), Result::Rejected, {kNotBoardFile}, 100, 100, 0},
         {"width 9", BoardFile(9, 10, 7), Result::Rejected, {kUnexpectedFormat}, 100, 100, 0},
-        {"width 2001", Truncated(BoardFile(2001, 10, 7), 25), Result::Rejected, {kUnexpectedFormat}, 100, 100, 0},
+        {"width 2001", Truncated(BoardFile(2001, 10, 7), 25), Result::Rejected, {kUnexpectedFormat}, 100, 100,
+            0},
         {"height 9", BoardFile(10, 9, 7), Result::Rejected, {kUnexpectedFormat}, 100, 100, 0},
-        {"height 2001", Truncated(BoardFile(10, 2001, 7), 25), Result::Rejected, {kUnexpectedFormat}, 100, 100, 0},
+        {"height 2001", Truncated(BoardFile(10, 2001, 7), 25), Result::Rejected, {kUnexpectedFormat}, 100,
+            100, 0},
         {"sizes 0", BoardFile(0, 0, 7), Result::Rejected, {kUnexpectedFormat}, 100, 100, 0},
 
         {"only the magic's length", Bytes{12}, Result::Failed, {kUnexpectedFormat}, 0, 0, 0},
-        {"ends in the magic", Truncated(BoardFile(10, 10, 7), 8), Result::Failed, {kUnexpectedFormat}, 0, 0, 0},
-        {"ends in the width", Truncated(BoardFile(10, 10, 7), 14), Result::Failed, {kUnexpectedFormat}, 0, 0, 0},
-        {"ends in the height", Truncated(BoardFile(10, 10, 7), 16), Result::Failed, {kUnexpectedFormat}, 0, 0, 0},
-        {"ends in the generation", Truncated(BoardFile(10, 10, 7), 20), Result::Failed, {kUnexpectedFormat}, 0, 0,
-         0},
-        {"lacks the last cell", Truncated(BoardFile(10, 10, 7), 120), Result::Failed, {kUnexpectedFormat}, 0, 0,
-         7},
+        {"ends in the magic", Truncated(BoardFile(10, 10, 7), 8), Result::Failed, {kUnexpectedFormat}, 0, 0,
+            0},
+        {"ends in the width", Truncated(BoardFile(10, 10, 7), 14), Result::Failed, {kUnexpectedFormat}, 0, 0,
+            0},
+        {"ends in the height", Truncated(BoardFile(10, 10, 7), 16), Result::Failed, {kUnexpectedFormat}, 0, 0,
+            0},
+        {"ends in the generation", Truncated(BoardFile(10, 10, 7), 20), Result::Failed, {kUnexpectedFormat},
+            0, 0, 0},
+        {"lacks the last cell", Truncated(BoardFile(10, 10, 7), 120), Result::Failed, {kUnexpectedFormat}, 0,
+            0, 7},
         {"ends in a 16-bit length", Bytes{0xFF, 12}, Result::Failed, {kUnexpectedFormat}, 0, 0, 0},
-        {"ends in a 32-bit length", Bytes{0xFF, 0xFF, 0xFF, 12, 0}, Result::Failed, {kUnexpectedFormat}, 0, 0, 0},
-        {"ends after the UTF-16 marker", Bytes{0xFF, 0xFE, 0xFF}, Result::Failed, {kUnexpectedFormat}, 0, 0, 0},
-        {"UTF-16 magic short of its last character", Truncated(utf16Short, utf16Short.size() - 1), Result::Failed,
-         {kUnexpectedFormat}, 0, 0, 0},
+        {"ends in a 32-bit length", Bytes{0xFF, 0xFF, 0xFF, 12, 0}, Result::Failed, {kUnexpectedFormat}, 0, 0,
+            0},
+        {"ends after the UTF-16 marker", Bytes{0xFF, 0xFE, 0xFF}, Result::Failed, {kUnexpectedFormat}, 0, 0,
+            0},
+        {"UTF-16 magic short of its last character", Truncated(utf16Short, utf16Short.size() - 1),
+            Result::Failed, {kUnexpectedFormat}, 0, 0, 0},
         {"16-bit length beyond the file", withMagic(Bytes{0xFF, 0xFD, 0xFF, 'G'}), Result::Failed,
-         {kUnexpectedFormat}, 0, 0, 0},
+            {kUnexpectedFormat}, 0, 0, 0},
         {"32-bit length of 2^31", withMagic(Bytes{0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80}), Result::Failed,
-         {kUnexpectedFormat}, 0, 0, 0},
-        {"32-bit length of 2^32 - 1", withMagic(Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), Result::Failed,
-         {kUnexpectedFormat}, 0, 0, 0},
+            {kUnexpectedFormat}, 0, 0, 0},
+        {"32-bit length of 2^32 - 1", withMagic(Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}),
+            Result::Failed, {kUnexpectedFormat}, 0, 0, 0},
         {"UTF-16 length of 2^31", withMagic(Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80}),
-         Result::Failed, {kUnexpectedFormat}, 0, 0, 0},
+            Result::Failed, {kUnexpectedFormat}, 0, 0, 0},
 
         {"0 bytes", Bytes{}, Result::Opened, {}, 0, 0, 55},
     };

@@ -75,9 +75,9 @@ TEST(BoardStep, MatchesTheLiteralRuleOnRandomBoardsOfManyShapes)
         int height;
         int generations;
     };
-    const Shape shapes[] = {{10, 2000, 12}, {2000, 10, 12}, {11, 13, 60}, {3, 3, 10},  {3, 17, 20},
-                            {17, 3, 20},    {4, 4, 20},     {5, 4, 20},   {4, 9, 20},  {2, 9, 3},
-                            {9, 2, 3},      {1, 1, 2},      {16, 16, 60}, {33, 31, 60}, {200, 150, 25}};
+    const Shape shapes[] = {{10, 2000, 12}, {2000, 10, 12}, {11, 13, 60}, {3, 3, 10}, {3, 17, 20},
+        {17, 3, 20}, {4, 4, 20}, {5, 4, 20}, {4, 9, 20}, {2, 9, 3}, {9, 2, 3}, {1, 1, 2}, {16, 16, 60},
+        {33, 31, 60}, {200, 150, 25}};
     std::mt19937 rng(20240611);
     for (const Shape& s : shapes) {
         for (int density : {5, 35, 50, 90}) {
@@ -119,17 +119,14 @@ TEST(BoardStep, SmallPatternsOnTenByTen)
         {"block touching the top border", {{1, 0}, {2, 0}, {1, 1}, {2, 1}}, 1, {{1, 0}, {2, 0}}},
         {"block touching the top border, two steps", {{1, 0}, {2, 0}, {1, 1}, {2, 1}}, 2, {}},
         {"live border cells never count", {{4, 0}, {5, 0}, {6, 0}}, 1, {}},
-        {"glider moves one cell diagonally in four steps",
-         {{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}},
-         4,
-         {{3, 2}, {4, 3}, {2, 4}, {3, 4}, {4, 4}}},
-        {"a byte of 2 with two neighbours stays 2", {{4, 4, 2}, {3, 4}, {5, 4}}, 1, {{4, 3}, {4, 4, 2}, {4, 5}}},
-        {"a byte of 7 with three neighbours becomes 1",
-         {{4, 4, 7}, {3, 4}, {5, 4}, {4, 3}},
-         1,
-         {{3, 3}, {4, 3}, {5, 3}, {3, 4}, {4, 4}, {5, 4}, {4, 5}}},
+        {"glider moves one cell diagonally in four steps", {{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}}, 4,
+            {{3, 2}, {4, 3}, {2, 4}, {3, 4}, {4, 4}}},
+        {"a byte of 2 with two neighbours stays 2", {{4, 4, 2}, {3, 4}, {5, 4}}, 1,
+            {{4, 3}, {4, 4, 2}, {4, 5}}},
+        {"a byte of 7 with three neighbours becomes 1", {{4, 4, 7}, {3, 4}, {5, 4}, {4, 3}}, 1,
+            {{3, 3}, {4, 3}, {5, 3}, {3, 4}, {4, 4}, {5, 4}, {4, 5}}},
         {"three cells in an L by the corner become a block", {{1, 1}, {2, 1}, {1, 2}}, 1,
-         {{1, 1}, {2, 1}, {1, 2}, {2, 2}}},
+            {{1, 1}, {2, 1}, {1, 2}, {2, 2}}},
     };
     for (const Case& c : cases) {
         CGridwickDoc doc;

@@ -231,8 +231,9 @@ TEST_F(NewDocumentTest, OutOfRangeSizesAreRefusedHeightFirst)
         EXPECT_EQ(wnd.GetFocusId(), IDC_BOARD_WIDTH);
         wnd.TypeText(IDC_BOARD_WIDTH, "2000");
         wnd.PressOK();
-        EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"10 から 2000 までの整数を入力してください。",
-                                                               "10 から 2000 までの整数を入力してください。"}));
+        EXPECT_EQ(m_messages.Texts(),
+            (std::vector<std::string>{"10 から 2000 までの整数を入力してください。",
+                "10 から 2000 までの整数を入力してください。"}));
     });
     ASSERT_TRUE(m_doc.OnNewDocument());
     EXPECT_EQ(m_doc.m_nWidth, 2000);

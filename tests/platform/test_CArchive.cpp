@@ -108,7 +108,7 @@ TEST(CArchive, StatedLengthBeyondTheDataIsAnEarlyEndBeforeAnyAllocation)
         }
     }
     const Bytes fits{20, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q',
-                     'r', 's', 't'};
+        'r', 's', 't'};
     CArchive in(fits.data(), fits.size());
     std::string text;
     try {

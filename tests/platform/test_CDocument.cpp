@@ -58,8 +58,8 @@ public:
     ~FakeFileDialogs() override { AfxSetFileDialogService(nullptr); }
 
     std::optional<std::string> GetOpenFileName(const std::string&, const std::string&) override { return {}; }
-    std::optional<std::string> GetSaveFileName(const std::string& suggestedPath, const std::string& filterName,
-                                               const std::string& pattern) override
+    std::optional<std::string> GetSaveFileName(
+        const std::string& suggestedPath, const std::string& filterName, const std::string& pattern) override
     {
         m_asked.push_back(suggestedPath + "|" + filterName + "|" + pattern);
         return m_answer;
@@ -170,7 +170,7 @@ TEST_F(DocumentTest, SaveReplacesTheFileKeepingItsMode)
     m_doc.SetModifiedFlag(true);
     ASSERT_TRUE(m_doc.DoSave(path));
     EXPECT_EQ(ReadAll(path), "after");
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_FALSE(m_doc.IsModified());
@@ -186,7 +186,7 @@ TEST_F(DocumentTest, FailedWriteLeavesTheFileIntactAndTheDocumentModified)
     m_doc.m_text = std::string(100000, 'x');
     m_doc.SetModifiedFlag(true);
     // Let the kernel refuse every write beyond 4 KiB, as a full disk would.
-    struct rlimit old {};
+    struct rlimit old { };
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old;
@@ -201,7 +201,8 @@ TEST_F(DocumentTest, FailedWriteLeavesTheFileIntactAndTheDocumentModified)
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_EQ(Listing(), std::vector<std::string>{"intact.gwk"});
     ASSERT_EQ(m_messages.m_messages.size(), 1u);
-    EXPECT_EQ(m_messages.m_messages[0].text, "ﾃﾞｨｽｸの空き容量が足りないため、\"" + path + "\" に書き込めません。");
+    EXPECT_EQ(
+        m_messages.m_messages[0].text, "ﾃﾞｨｽｸの空き容量が足りないため、\"" + path + "\" に書き込めません。");
 }
 
 TEST_F(DocumentTest, SaveIntoAMissingFolderOrOverAFolderFails)
@@ -212,8 +213,9 @@ TEST_F(DocumentTest, SaveIntoAMissingFolderOrOverAFolderFails)
     EXPECT_FALSE(m_doc.OnSaveDocument(missing));
     fs::create_directory(m_dir + "/sub");
     EXPECT_FALSE(m_doc.OnSaveDocument(m_dir + "/sub"));
-    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"\"" + missing + "\" の保存先のﾌｫﾙﾀﾞが見つかりません。",
-                                                            "\"" + m_dir + "/sub\" は通常のﾌｧｲﾙではありません。"}));
+    EXPECT_EQ(m_messages.Texts(),
+        (std::vector<std::string>{"\"" + missing + "\" の保存先のﾌｫﾙﾀﾞが見つかりません。",
+            "\"" + m_dir + "/sub\" は通常のﾌｧｲﾙではありません。"}));
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_EQ(m_doc.GetPathName(), "");
 }

@@ -535,6 +535,8 @@ TEST_F(Profile, DefaultRegistryIsTheFolderBelowXdgConfigHome)
     CTempFolder home;
     const char* saved = std::getenv("XDG_CONFIG_HOME");
     const std::string savedValue = saved != nullptr ? saved : "";
+    const char* savedHome = std::getenv("HOME");
+    const std::string savedHomeValue = savedHome != nullptr ? savedHome : "";
     ::setenv("XDG_CONFIG_HOME", home.Path().c_str(), 1);
     {
         CWinApp app("Gridwick");
@@ -546,11 +548,16 @@ TEST_F(Profile, DefaultRegistryIsTheFolderBelowXdgConfigHome)
         / "registry/HKEY_CURRENT_USER/Software/SAVOKI./"
           "Gridwick/Config/.values"));
     ::setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
-    EXPECT_EQ(CFolderRegistry::DefaultRootFolder(), std::string(std::getenv("HOME")) + "/.config/registry");
+    ::setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(CFolderRegistry::DefaultRootFolder(), "/home/someone/.config/registry");
     if (saved != nullptr)
         ::setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
     else
         ::unsetenv("XDG_CONFIG_HOME");
+    if (savedHome != nullptr)
+        ::setenv("HOME", savedHomeValue.c_str(), 1);
+    else
+        ::unsetenv("HOME");
 }
 
 // The recent-file list and the print-preview page count.

@@ -2,6 +2,7 @@
 
 #include "board/CGridwickDoc.h"
 #include "platform/CCommandLineInfo.h"
+#include "platform/CFrameWnd.h"
 #include "platform/CSingleDocTemplate.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/qt/CQtMainWindow.h"

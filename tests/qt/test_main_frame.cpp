@@ -1,0 +1,457 @@
+// The program on Qt: start-up, the board-size dialog, the main window's title, menus, keys,
+// tool bar, status bar, recent files, drops, closing, and the display settings dialog.
+#include "GridwickHarness.h"
+#include "ModalScript.h"
+#include "app/Resource.h"
+#include "board/CBoardSizeDlg.h"
+#include "board/CGridwickDoc.h"
+#include "platform/qt/CQtMainWindow.h"
+#include "platform/qt/CQtDialogWindow.h"
+#include "platform/qt/CViewWidget.h"
+#include "platform/qt/ShortenPathForMenu.h"
+#include "res/Resources.h"
+#include "view/CGridwickView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QUrl>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kBoardSizeTitle[] = "盤面ｻｲｽﾞの入力";
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QPushButton* Button(QWidget* dialog, int id)
+{
+    return qobject_cast<QPushButton*>(DialogControl(dialog, id));
+}
+
+QLineEdit* Edit(QWidget* dialog, int id)
+{
+    return qobject_cast<QLineEdit*>(DialogControl(dialog, id));
+}
+
+// Types the board size and confirms it.
+ModalScript::Action AnswerBoardSize(const char* width, const char* height)
+{
+    return [width, height](QWidget* dialog) {
+        Edit(dialog, IDC_BOARD_WIDTH)->setText(QString::fromUtf8(width));
+        Edit(dialog, IDC_BOARD_HEIGHT)->setText(QString::fromUtf8(height));
+        QTest::mouseClick(Button(dialog, IDOK), Qt::LeftButton);
+    };
+}
+
+void PressEscape(QWidget* dialog)
+{
+    QTest::keyClick(dialog, Qt::Key_Escape);
+}
+
+bool AnyMainWindowShown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<CQtMainWindow*>(w) != nullptr && w->isVisible())
+            return true;
+    }
+    return false;
+}
+
+// A program started on a new 100 x 100 board (the board-size dialog cancelled), its window
+// shown and active.
+class StartedProgram : public ::testing::Test {
+protected:
+    void Start()
+    {
+        ModalScript script;
+        script.Expect(kBoardSizeTitle, PressEscape);
+        ASSERT_TRUE(m_gw.Start());
+        ASSERT_TRUE(script.Done());
+        m_window = m_gw.Window();
+        ASSERT_NE(m_window, nullptr);
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+        m_window->ViewWidget()->setFocus();
+    }
+    void SetUp() override
+    {
+        // A long interval: no tick comes between the steps of a test.
+        m_gw.SetStoredSetting("AutoUpdateTime", 10000);
+    }
+
+    std::string FileMenuTexts() const
+    {
+        std::string texts;
+        for (QAction* action : m_window->menuBar()->actions().constFirst()->menu()->actions())
+            texts += (action->isSeparator() ? std::string("-") : action->text().toStdString())
+                     + (action->isEnabled() ? "" : " (grey)") + "\n";
+        return texts;
+    }
+
+    GridwickHarness m_gw;
+    CQtMainWindow* m_window = nullptr;
+};
+
+} // namespace
+
+TEST(BoardSizeDialog, IsBuiltFromItsTemplateAndCancelsWithEscape)
+{
+    GridwickHarness gw;
+    CBoardSizeDlg dlg;
+    dlg.m_nBoardWidth = 100;
+    dlg.m_nBoardHeight = 100;
+    ModalScript script;
+    script.Expect(kBoardSizeTitle, [](QWidget* dialog) {
+        auto* window = dynamic_cast<CQtDialogWindow*>(dialog);
+        ASSERT_NE(window, nullptr);
+        const DialogTemplate* tmpl = FindDialogTemplate(IDD_BOARD_SIZE);
+        const QSize base = CQtDialogWindow::BaseUnits(window->font());
+        auto x = [&](int units) { return CQtDialogWindow::UnitsToPixelsX(units, base); };
+        auto y = [&](int units) { return CQtDialogWindow::UnitsToPixelsY(units, base); };
+        EXPECT_EQ(window->size(), QSize(x(123), y(91)));
+        ASSERT_EQ(window->Controls().size(), tmpl->controls.size());
+        EXPECT_EQ(DialogControl(dialog, IDC_BOARD_WIDTH)->geometry(), QRect(x(64), y(19), x(32), y(14)));
+        EXPECT_EQ(DialogControl(dialog, IDC_BOARD_HEIGHT)->geometry(), QRect(x(64), y(41), x(32), y(14)));
+        EXPECT_EQ(DialogControl(dialog, IDOK)->geometry(), QRect(x(37), y(70), x(50), y(14)));
+        EXPECT_TRUE(Button(dialog, IDOK)->isDefault());
+        // The width box has the focus with its text selected; Tab goes to height, then OK.
+        QLineEdit* width = Edit(dialog, IDC_BOARD_WIDTH);
+        EXPECT_EQ(dialog->focusWidget(), width);
+        EXPECT_EQ(width->selectedText(), QStringLiteral("100"));
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(dialog->focusWidget(), DialogControl(dialog, IDC_BOARD_HEIGHT));
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(dialog->focusWidget(), DialogControl(dialog, IDOK));
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(dialog->focusWidget(), width);
+        PressEscape(dialog);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(script.Done());
+}
+
+TEST(BoardSizeDialog, AnOutOfRangeHeightIsReportedAndKeepsTheDialogOpenOnThatBox)
+{
+    GridwickHarness gw;
+    CBoardSizeDlg dlg;
+    bool stillOpen = false;
+    QString selected;
+    QWidget* focused = nullptr;
+    QWidget* heightBox = nullptr;
+    ModalScript script;
+    script.Expect(kBoardSizeTitle, AnswerBoardSize("9", "9"));
+    script.Expect("Gridwick", [](QWidget* box) {
+        EXPECT_EQ(qobject_cast<QMessageBox*>(box)->text(), QStringLiteral("10 から 2000 までの整数を入力してください。"));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    script.Expect(kBoardSizeTitle, [&](QWidget* dialog) {
+        stillOpen = dialog->isVisible();
+        heightBox = DialogControl(dialog, IDC_BOARD_HEIGHT);
+        focused = dialog->focusWidget();
+        selected = Edit(dialog, IDC_BOARD_HEIGHT)->selectedText();
+        AnswerBoardSize("10", "2000")(dialog);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(focused, heightBox);
+    EXPECT_EQ(selected, QStringLiteral("9"));
+    EXPECT_EQ(dlg.m_nBoardWidth, 10);
+    EXPECT_EQ(dlg.m_nBoardHeight, 2000);
+}
+
+TEST(StartUp, WithoutAnArgumentTheBoardSizeComesBeforeTheWindow)
+{
+    GridwickHarness gw;
+    bool shownDuringDialog = true;
+    ModalScript script;
+    script.Expect(kBoardSizeTitle, [&](QWidget* dialog) {
+        shownDuringDialog = AnyMainWindowShown();
+        AnswerBoardSize("20", "30")(dialog);
+    });
+    ASSERT_TRUE(gw.Start());
+    EXPECT_TRUE(script.Done());
+    EXPECT_FALSE(shownDuringDialog);
+    ASSERT_NE(gw.Window(), nullptr);
+    EXPECT_TRUE(gw.Window()->isVisible());
+    EXPECT_EQ(gw.Title(), "無題 - Gridwick / 盤面[ 20, 30 ] / 世代[ 0 ]");
+    EXPECT_EQ(gw.Window()->windowHandle()->title(), Q(gw.Title()));
+}
+
+TEST(StartUp, AFileArgumentOpensItAndItsNameIsTheTitleEvenWithBrackets)
+{
+    QTemporaryDir dir;
+    // A 0-byte file opens as a document without a board, without any question.
+    const QString path = dir.filePath(QStringLiteral("a[*]b.gwk"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    GridwickHarness gw;
+    ASSERT_TRUE(gw.Start({path.toStdString()}));
+    ASSERT_NE(gw.Window(), nullptr);
+    EXPECT_TRUE(gw.Window()->isVisible());
+    const std::string expected = "a[*]b.gwk - Gridwick / 盤面[ 0, 0 ] / 世代[ 0 ]";
+    EXPECT_EQ(gw.Title(), expected);
+    EXPECT_EQ(gw.Window()->windowHandle()->title(), Q(expected));
+}
+
+TEST_F(StartedProgram, TitleFollowsEditsAndSteps)
+{
+    Start();
+    EXPECT_EQ(m_gw.Title(), "無題 - Gridwick / 盤面[ 100, 100 ] / 世代[ 0 ]");
+    QWidget* viewport = m_window->ViewWidget()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->rect().center());
+    EXPECT_EQ(m_gw.Title(), "無題 * - Gridwick / 盤面[ 100, 100 ] / 世代[ 0 ]");
+    m_window->Action(ID_RUN_STEP)->trigger();
+    EXPECT_EQ(m_gw.Title(), "無題 * - Gridwick / 盤面[ 100, 100 ] / 世代[ 1 ]");
+    m_window->Action(ID_RUN_AUTO_START)->trigger();
+    EXPECT_EQ(m_gw.Title(), "無題 * - Gridwick / 盤面[ 100, 100 ] / 世代[ 1 ] / 自動更新中");
+    EXPECT_EQ(m_window->windowHandle()->title(), Q(m_gw.Title()));
+}
+
+TEST_F(StartedProgram, RunKeysWorkOnlyWhileTheirCommandIsEnabled)
+{
+    Start();
+    CGridwickView* view = m_gw.View();
+    CGridwickDoc* doc = m_gw.Doc();
+    QWidget* target = m_window->ViewWidget();
+    struct State {
+        bool step, start, stop;
+    };
+    auto enabled = [&] {
+        return State{m_window->Action(ID_RUN_STEP)->isEnabled(), m_window->Action(ID_RUN_AUTO_START)->isEnabled(),
+                     m_window->Action(ID_RUN_AUTO_STOP)->isEnabled()};
+    };
+
+    // Stopped: F5 steps, F7 is refused.
+    State s = enabled();
+    EXPECT_TRUE(s.step && s.start && !s.stop);
+    QTest::keyClick(target, Qt::Key_F5);
+    EXPECT_EQ(doc->m_nGeneration, 1);
+    QTest::keyClick(target, Qt::Key_F7);
+    EXPECT_FALSE(view->m_bAutoUpdating);
+
+    // F6 starts; now F5 and F6 are refused and F7 stops.
+    QTest::keyClick(target, Qt::Key_F6);
+    EXPECT_TRUE(view->m_bAutoUpdating);
+    s = enabled();
+    EXPECT_TRUE(!s.step && !s.start && s.stop);
+    QTest::keyClick(target, Qt::Key_F5);
+    EXPECT_EQ(doc->m_nGeneration, 1);
+    QTest::keyClick(target, Qt::Key_F7);
+    EXPECT_FALSE(view->m_bAutoUpdating);
+    s = enabled();
+    EXPECT_TRUE(s.step && s.start && !s.stop);
+}
+
+TEST_F(StartedProgram, MenusCarryTheResourceTextsKeysAndStates)
+{
+    Start();
+    QStringList titles;
+    for (QAction* popup : m_window->menuBar()->actions())
+        titles.append(popup->text());
+    EXPECT_EQ(titles, (QStringList{"ﾌｧｲﾙ(&F)", "表示(&V)", "実行(&G)", "ﾍﾙﾌﾟ(&H)"}));
+    EXPECT_EQ(FileMenuTexts(), "新規作成(&N)\tCtrl+N\n"
+                               "開く(&O)...\tCtrl+O\n"
+                               "上書き保存(&S)\tCtrl+S\n"
+                               "名前を付けて保存(&A)...\n"
+                               "-\n"
+                               "印刷(&P)...\tCtrl+P\n"
+                               "印刷ﾌﾟﾚﾋﾞｭｰ(&V)\n"
+                               "ﾌﾟﾘﾝﾀの設定(&R)...\n"
+                               "-\n"
+                               "最近使ったﾌｧｲﾙ (grey)\n"
+                               "-\n"
+                               "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)\n");
+    const std::pair<unsigned, QKeySequence> keys[] = {
+        {ID_FILE_NEW, QKeySequence(Qt::CTRL | Qt::Key_N)},  {ID_FILE_OPEN, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {ID_FILE_SAVE, QKeySequence(Qt::CTRL | Qt::Key_S)}, {ID_FILE_PRINT, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {ID_RUN_STEP, QKeySequence(Qt::Key_F5)},            {ID_RUN_AUTO_START, QKeySequence(Qt::Key_F6)},
+        {ID_RUN_AUTO_STOP, QKeySequence(Qt::Key_F7)},
+    };
+    for (const auto& [id, key] : keys)
+        EXPECT_EQ(m_window->Action(id)->shortcuts(), QList<QKeySequence>{key}) << id;
+    for (unsigned id : {ID_FILE_SAVE_AS, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_APP_EXIT})
+        EXPECT_TRUE(m_window->Action(id)->shortcuts().isEmpty()) << id;
+}
+
+TEST_F(StartedProgram, ViewMenuShowsHidesAndChecksTheBars)
+{
+    Start();
+    for (unsigned id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
+        QWidget* bar = id == ID_VIEW_TOOLBAR ? static_cast<QWidget*>(m_window->ToolBar()) : m_window->statusBar();
+        QAction* entry = m_window->Action(id);
+        EXPECT_TRUE(entry->isChecked()) << id;
+        entry->trigger();
+        EXPECT_FALSE(bar->isVisible()) << id;
+        EXPECT_FALSE(entry->isChecked()) << id;
+        entry->trigger();
+        EXPECT_TRUE(bar->isVisible()) << id;
+        EXPECT_TRUE(entry->isChecked()) << id;
+    }
+}
+
+TEST_F(StartedProgram, ToolBarHasTheEightButtonsWithTipsAndPromptsInTheStatusBar)
+{
+    Start();
+    std::vector<unsigned> buttons;
+    for (QAction* action : m_window->ToolBar()->actions())
+        buttons.push_back(action->isSeparator() ? 0 : action->data().toUInt());
+    const std::vector<unsigned> expected = {ID_FILE_NEW,  ID_FILE_OPEN,     ID_FILE_SAVE,  0, ID_RUN_STEP,
+                                            ID_RUN_AUTO_START, ID_RUN_AUTO_STOP, 0, ID_FILE_PRINT, 0, ID_APP_ABOUT};
+    EXPECT_EQ(buttons, expected);
+    EXPECT_EQ(m_window->ToolBar()->iconSize(), QSize(16, 15));
+    QAction* step = m_window->Action(ID_RUN_STEP);
+    EXPECT_EQ(step->toolTip(), QStringLiteral("1世代進める"));
+    EXPECT_FALSE(step->icon().isNull());
+
+    EXPECT_EQ(m_window->MessagePaneText(), QStringLiteral("ﾚﾃﾞｨ"));
+    // No lock is reported on this platform: the indicators stay blank.
+    EXPECT_EQ(m_window->IndicatorTexts(), (QStringList{"", "", "", ""}));
+    QWidget* button = m_window->ToolBar()->widgetForAction(step);
+    QTest::mouseMove(button);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->MessagePaneText(), QStringLiteral("世代を1世代進める"), 2000);
+    QTest::mouseMove(m_window->ViewWidget());
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->MessagePaneText(), QStringLiteral("ﾚﾃﾞｨ"), 2000);
+}
+
+TEST_F(StartedProgram, AboutBoxOpensFromItsCommand)
+{
+    Start();
+    QStringList texts;
+    bool hasIcon = false;
+    ModalScript script;
+    script.Expect("Gridwickのﾊﾞｰｼﾞｮﾝ情報", [&](QWidget* dialog) {
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->pixmap().isNull())
+                texts.append(label->text());
+            else
+                hasIcon = true;
+        }
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    m_window->Action(ID_APP_ABOUT)->trigger();
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(hasIcon);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Gridwick Version 1.0.0.0"))) << texts.join(u'|').toStdString();
+}
+
+TEST_F(StartedProgram, RecentFilesReplaceThePlaceholderAndADropOpensAFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("R&D.gwk"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    Start();
+
+    auto mime = std::make_unique<QMimeData>();
+    mime->setUrls({QUrl::fromLocalFile(path)});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_window, &drop);
+    QTRY_COMPARE_WITH_TIMEOUT(Q(m_gw.Title()), QStringLiteral("R&D.gwk - Gridwick / 盤面[ 0, 0 ] / 世代[ 0 ]"), 2000);
+
+    m_window->menuBar()->actions().constFirst()->menu()->aboutToShow();
+    const std::string shown = RecentFileMenuText(0, path.toStdString());
+    EXPECT_NE(shown.find("R&&D.gwk"), std::string::npos);
+    const std::string texts = FileMenuTexts();
+    EXPECT_NE(texts.find("-\n" + shown + "\n-\n"), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("最近使ったﾌｧｲﾙ"), std::string::npos);
+}
+
+TEST_F(StartedProgram, CloseBoxOffersToSaveAndCancelKeepsTheWindow)
+{
+    Start();
+    QWidget* viewport = m_window->ViewWidget()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->rect().center());
+    ASSERT_TRUE(m_gw.Doc()->IsModified());
+    for (QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::No}) {
+        ModalScript script;
+        script.Expect("Gridwick", [answer](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(answer)->click(); });
+        m_window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(script.Done(), 3000);
+        QTest::qWait(50);
+        EXPECT_EQ(m_window->isVisible(), answer == QMessageBox::Cancel) << answer;
+    }
+}
+
+TEST_F(StartedProgram, DisplaySettingsRunThroughTheRealDialog)
+{
+    m_gw.SetStoredSetting("DevMinPitLinkWH", 1);
+    m_gw.SetStoredSetting("DevMinPitW", 10);
+    m_gw.SetStoredSetting("DevMinPitH", 20);
+    m_gw.SetStoredSetting("AutoUpdateTime", 1250);
+    Start();
+    auto slider = [](QWidget* dialog, int id) { return qobject_cast<QSlider*>(DialogControl(dialog, id)); };
+    int atOpenW = 0, atOpenH = 0;
+    QString textW, textH, interval, linkedText;
+    ModalScript script;
+    script.Expect("表示設定", [&](QWidget* dialog) {
+        // The link took hold when the dialog was first shown: both at the horizontal pitch.
+        atOpenW = slider(dialog, IDC_PIT_W)->value();
+        atOpenH = slider(dialog, IDC_PIT_H)->value();
+        textW = Edit(dialog, IDC_PIT_W_TEXT)->text();
+        textH = Edit(dialog, IDC_PIT_H_TEXT)->text();
+        interval = Edit(dialog, IDC_TIME_TEXT)->text();
+        EXPECT_EQ(dialog->focusWidget(), DialogControl(dialog, IDC_LINK_WH));
+        slider(dialog, IDC_PIT_W)->setValue(37);
+        linkedText = Edit(dialog, IDC_PIT_H_TEXT)->text();
+        QTest::mouseClick(Button(dialog, IDOK), Qt::LeftButton);
+    });
+    m_window->Action(ID_VIEW_DISPLAY_SETTINGS)->trigger();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(atOpenW, 10);
+    EXPECT_EQ(atOpenH, 10);
+    EXPECT_EQ(textW, QStringLiteral("10"));
+    EXPECT_EQ(textH, QStringLiteral("10"));
+    EXPECT_EQ(interval, QStringLiteral("1.3"));
+    EXPECT_EQ(linkedText, QStringLiteral("37"));
+    EXPECT_EQ(m_gw.View()->m_nDevMinPitW, 37);
+    EXPECT_EQ(m_gw.View()->m_nDevMinPitH, 37);
+    EXPECT_EQ(m_gw.View()->m_nAutoUpdateTime, 1250);
+}
+
+TEST(RecentFileNames, LongPathsKeepTheirFirstDirectoryAndTheirEnd)
+{
+    struct Case {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"/home/u/a.gwk", "/home/u/a.gwk"},
+        {"/home/user/boards/2024/spring/glider.gwk", "/home/.../spring/glider.gwk"},
+        {"/home/user/boards/a-very-long-folder-name/g.gwk", "/home/.../g.gwk"},
+        {"/home/user/a-board-name-of-thirty-chars.gwk", "a-board-name-of-thirty-chars.gwk"},
+        {"/a-first-folder-too-long-to-keep/x/y.gwk", "y.gwk"},
+        {"/home/ユーザー/盤面/とても長いフォルダの名前です/グライダー.gwk", "/home/.../グライダー.gwk"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShortenPathForMenu(c.path, 30), c.shown) << c.path;
+    EXPECT_EQ(RecentFileMenuText(0, "/tmp/R&D.gwk"), "&1 /tmp/R&&D.gwk");
+    EXPECT_EQ(RecentFileMenuText(9, "/tmp/x.gwk"), "10 /tmp/x.gwk");
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
