@@ -1,12 +1,12 @@
 #include "app/CGridwickApp.h"
 
 #include "app/CAboutDlg.h"
-#include "app/CMainFrame.h"
 #include "app/Registration.h"
 #include "app/Resource.h"
 #include "board/CGridwickDoc.h"
 #include "platform/CDocument.h"
 #include "platform/CFrameHost.h"
+#include "platform/CFrameWnd.h"
 #include "platform/CSingleDocTemplate.h"
 #include "platform/CView.h"
 #include "platform/Services.h"

@@ -74,8 +74,14 @@ inline void ApplyRuleToRow(Byte* __restrict row, const Byte* __restrict above, c
 
 } // namespace
 
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void StepBoard(
-    unsigned char* cells, unsigned char* scratch, int width, int height)
+// GCC builds x86-64 clones; other compilers (clang for the fuzzer) build the plain version.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define GW_STEP_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define GW_STEP_CLONES
+#endif
+
+GW_STEP_CLONES void StepBoard(unsigned char* cells, unsigned char* scratch, int width, int height)
 {
     if (width < 3 || height < 3) {
         // No interior cell: every count is 0 and every cell dies.

@@ -103,8 +103,33 @@ void CImageDC::FillCellRow(
 
     const std::uint32_t pixels[4]
         = {PixelOf(colours[0]), PixelOf(colours[1]), PixelOf(colours[2]), PixelOf(colours[3])};
-    auto* first = reinterpret_cast<std::uint32_t*>(m_image.scanLine(y0));
     const int w = m_image.width();
+
+    // Cells at most one pixel wide (the smallest pitch): a branch per cell would be mispredicted
+    // half the time on a random board, so every cell writes its pixel, the old one if dead.
+    bool narrow = true;
+    for (int i = 0; i < count; ++i)
+        narrow &= static_cast<unsigned>(xEdges[i + 1] - xEdges[i]) <= 1u;
+    if (narrow) {
+        int i0 = 0;
+        while (i0 < count && xEdges[i0] < 0)
+            ++i0;
+        int i1 = count;
+        while (i1 > i0 && xEdges[i1 - 1] >= w)
+            --i1;
+        for (int y = y0; y < y1; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(m_image.scanLine(y));
+            for (int i = i0; i < i1; ++i) {
+                const std::uint8_t v = cells[i];
+                const int x = xEdges[i];
+                const std::uint32_t pixel = pixels[v <= 3 ? v : 1];
+                row[x] = v != 0 && xEdges[i + 1] != x ? pixel : row[x];
+            }
+        }
+        return;
+    }
+
+    auto* first = reinterpret_cast<std::uint32_t*>(m_image.scanLine(y0));
     m_spans.clear();
     int i = 0;
     while (i < count) {

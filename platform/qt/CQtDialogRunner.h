@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-class QWidget;
+#include <QWidget>
 class CQtDialogWindow;
 
 // Runs dialogs modally as Qt dialogs built from the program's templates. A dialog opened while

@@ -2,7 +2,9 @@
 
 #include "CQtMainWindow.h"
 
-CQtMainFrame::CQtMainFrame() : m_pWindow(new CQtMainWindow(*this)) {}
+CQtMainFrame::CQtMainFrame()
+    : m_pWindow(new CQtMainWindow(*this))
+{ }
 
 CQtMainFrame::~CQtMainFrame()
 {

@@ -25,7 +25,8 @@
 namespace {
 
 constexpr int kIndicatorPollMs = 250;
-constexpr unsigned kIndicatorIds[] = {ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+constexpr unsigned kIndicatorIds[]
+    = {ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
 QString ToQt(const std::string& text)
 {
@@ -67,7 +68,8 @@ public:
 
 } // namespace
 
-CQtMainWindow::CQtMainWindow(CFrameWnd& frame) : m_frame(frame)
+CQtMainWindow::CQtMainWindow(CFrameWnd& frame)
+    : m_frame(frame)
 {
     setWindowIcon(ResourceIcon(IDR_MAINFRAME));
     setAcceptDrops(true);
@@ -78,7 +80,6 @@ CQtMainWindow::CQtMainWindow(CFrameWnd& frame) : m_frame(frame)
     BuildToolBar();
     BuildStatusBar();
     resize(640, 480);
-    UpdateCommandStates();
 }
 
 CQtMainWindow::~CQtMainWindow()
@@ -198,8 +199,8 @@ void CQtMainWindow::BuildToolBar()
             continue;
         }
         QAction* action = MakeAction(id, QString());
-        const QImage picture = PixelImageToQImage(bar->bitmap, kButtonFaceIndex, image * bar->buttonWidth,
-                                                  bar->buttonWidth);
+        const QImage picture
+            = PixelImageToQImage(bar->bitmap, kButtonFaceIndex, image * bar->buttonWidth, bar->buttonWidth);
         action->setIcon(QIcon(QPixmap::fromImage(picture)));
         m_pToolBar->addAction(action);
         ++image;
@@ -280,7 +281,8 @@ void CQtMainWindow::UpdateRecentFiles()
     if (m_pRecentMenu == nullptr)
         return;
     CWinApp* app = AfxGetApp();
-    const std::vector<std::string> files = app != nullptr ? app->GetRecentFiles() : std::vector<std::string>();
+    const std::vector<std::string> files
+        = app != nullptr ? app->GetRecentFiles() : std::vector<std::string>();
     if (!m_bRecentBuilt || files != m_shownRecentFiles) {
         for (QAction* action : m_recentActions)
             delete action;

@@ -9,6 +9,7 @@
 #include "platform/qt/ResourceImages.h"
 #include "res/Resources.h"
 #include "view/CGridwickView.h"
+#include "view/CScrollMapper.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -36,6 +37,9 @@ GridwickHarness::~GridwickHarness()
 {
     m_app.ExitInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The global mapper still names the window that is gone; the next program in this process
+    // starts as a fresh process would.
+    theBoardMapper = CScrollMapper();
     AfxSetMessageService(nullptr);
     AfxSetFileDialogService(nullptr);
     AfxSetDialogRunner(nullptr);

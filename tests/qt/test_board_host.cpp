@@ -107,7 +107,7 @@ TEST_F(BoardWindowTest, StretchedBoardPaintsCellsAndGridWhereTheMapperSays)
     Cell(m_doc, 1, 0) = 1;
     Cell(m_doc, 3, 1) = 2;
     Cell(m_doc, 4, 1) = 3;
-    Cell(m_doc, 29, 19) = 200;  // drawn as a cell of value 1
+    Cell(m_doc, 29, 19) = 200; // drawn as a cell of value 1
     QImage image = Paint();
     ASSERT_EQ(image.size(), QSize(500, 400));
     EXPECT_FALSE(m_widget->horizontalScrollBar()->isVisible());
@@ -119,9 +119,9 @@ TEST_F(BoardWindowTest, StretchedBoardPaintsCellsAndGridWhereTheMapperSays)
     EXPECT_EQ(image.pixel(15, 0), kWhite);
     EXPECT_EQ(image.pixel(33, 0), kWhite);
     EXPECT_EQ(image.pixel(16, 20), kWhite);
-    EXPECT_EQ(image.pixel(50, 20), kGreen);   // cell (3, 1)
-    EXPECT_EQ(image.pixel(82, 39), kBlue);    // cell (4, 1): x 66 to 83
-    EXPECT_EQ(image.pixel(483, 380), kRed);   // cell (29, 19): x 483 to 500, y 380 to 400
+    EXPECT_EQ(image.pixel(50, 20), kGreen); // cell (3, 1)
+    EXPECT_EQ(image.pixel(82, 39), kBlue); // cell (4, 1): x 66 to 83
+    EXPECT_EQ(image.pixel(483, 380), kRed); // cell (29, 19): x 483 to 500, y 380 to 400
     EXPECT_EQ(image.pixel(499, 399), kRed);
 
     m_view.m_bDrawCellLine = 1;
@@ -181,7 +181,7 @@ TEST_F(BoardWindowTest, ScrollBarsScrollTheBoardThroughTheView)
 
     // Three lines per wheel notch, vertically.
     QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -120), Qt::NoButton, {},
-                      Qt::NoScrollPhase, false);
+        Qt::NoScrollPhase, false);
     QApplication::sendEvent(m_widget->viewport(), &wheel);
     EXPECT_FLOAT_EQ(theBoardMapper.m_fScrollY, 3.0f);
 

@@ -30,13 +30,13 @@ struct CellRow {
 
 // A row of count cells of pitch pixels from x, mostly live with all four colours and bytes
 // above 3; startY and height give the rows.
-CellRow RandomRow(std::mt19937& rng, int x, int pitch, int count, int top, int height)
+CellRow RandomRow(std::mt19937& rng, int x, double pitch, int count, int top, int height)
 {
     CellRow row{top, top + height, {}, {}};
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> kind(0, 9);
     for (int i = 0; i <= count; ++i)
-        row.edges.push_back(x + i * pitch + (pitch > 3 ? i % 3 : 0));
+        row.edges.push_back(x + static_cast<int>(i * pitch) + (pitch > 3 ? i % 3 : 0));
     for (int i = 0; i < count; ++i) {
         const int k = kind(rng);
         // Mostly dead and red, so that runs of several equal cells occur.
@@ -50,7 +50,7 @@ void PerCellFills(CDC& dc, const CellRow& row)
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
         if (row.cells[i] != 0)
             dc.FillSolidRect(CRect{row.edges[i], row.top, row.edges[i + 1], row.bottom},
-                             kColours[CDC::ColourIndex(row.cells[i])]);
+                kColours[CDC::ColourIndex(row.cells[i])]);
     }
 }
 
@@ -58,8 +58,8 @@ TEST(ImageDC, CellRowsMatchOneFillPerLiveCell)
 {
     struct Case {
         const char* name;
-        int x;      // left edge of the first cell
-        int pitch;  // cell width
+        int x; // left edge of the first cell
+        double pitch; // cell width
         int count;
         int top;
         int height;
@@ -67,6 +67,8 @@ TEST(ImageDC, CellRowsMatchOneFillPerLiveCell)
     const Case cases[] = {
         {"pitch 1", 0, 1, 200, 3, 1},
         {"pitch 1, several rows", 0, 1, 200, 5, 4},
+        {"pitch 1 clipped on both sides", -30, 1, 260, 2, 3},
+        {"narrower than a pixel", -3, 0.93, 240, 0, 2},
         {"pitch 7 with uneven edges", 2, 7, 30, 10, 9},
         {"clipped left and top", -25, 5, 60, -6, 12},
         {"clipped right and bottom", 120, 6, 40, 90, 30},
@@ -100,7 +102,8 @@ TEST(ImageDC, CellRowWithFallingEdgesMatchesOneFillPerLiveCell)
     CImageDC fastDC(fast, nullptr);
     CImageDC slowDC(slow, nullptr);
     fastDC.FillCellRow(1, 4, edges, cells, 5, kColours);
-    PerCellFills(slowDC, CellRow{1, 4, {std::begin(edges), std::end(edges)}, {std::begin(cells), std::end(cells)}});
+    PerCellFills(
+        slowDC, CellRow{1, 4, {std::begin(edges), std::end(edges)}, {std::begin(cells), std::end(cells)}});
     EXPECT_EQ(fast, slow);
 }
 
@@ -111,19 +114,19 @@ void DrawSample(CDC& dc)
     dc.FillSolidRect(CRect{0, 0, 60, 40}, RGB(255, 255, 255));
     dc.FillSolidRect(CRect{5, 6, 21, 26}, RGB(255, 0, 0));
     dc.FillSolidRect(CRect{50, 30, 90, 70}, RGB(0, 0, 255));
-    dc.FillSolidRect(CRect{30, 10, 30, 20}, RGB(0, 255, 0));  // empty
+    dc.FillSolidRect(CRect{30, 10, 30, 20}, RGB(0, 255, 0)); // empty
     dc.MoveTo(2, 3);
-    dc.LineTo(12, 3);  // right
+    dc.LineTo(12, 3); // right
     dc.MoveTo(12, 35);
-    dc.LineTo(2, 35);  // left
+    dc.LineTo(2, 35); // left
     dc.MoveTo(40, 2);
-    dc.LineTo(40, 12);  // down
+    dc.LineTo(40, 12); // down
     dc.MoveTo(45, 12);
-    dc.LineTo(45, 2);  // up
+    dc.LineTo(45, 2); // up
     dc.MoveTo(-5, 38);
-    dc.LineTo(70, 38);  // clipped at both ends
+    dc.LineTo(70, 38); // clipped at both ends
     dc.MoveTo(20, 20);
-    dc.LineTo(35, 28);  // diagonal
+    dc.LineTo(35, 28); // diagonal
 }
 
 TEST(DeviceContexts, ImageAndPainterContextsDrawTheSamePixels)

@@ -328,9 +328,11 @@ TEST_F(StartedProgram, ToolBarHasTheEightButtonsWithTipsAndPromptsInTheStatusBar
     EXPECT_EQ(m_window->IndicatorTexts(), (QStringList{"", "", "", ""}));
     QWidget* button = m_window->ToolBar()->widgetForAction(step);
     QTest::mouseMove(button);
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->MessagePaneText(), QStringLiteral("世代を1世代進める"), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->MessagePaneText() == QStringLiteral("世代を1世代進める"); }, 2000))
+        << m_window->MessagePaneText().toStdString();
     QTest::mouseMove(m_window->ViewWidget());
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->MessagePaneText(), QStringLiteral("ﾚﾃﾞｨ"), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->MessagePaneText() == QStringLiteral("ﾚﾃﾞｨ"); }, 2000))
+        << m_window->MessagePaneText().toStdString();
 }
 
 TEST_F(StartedProgram, AboutBoxOpensFromItsCommand)
@@ -365,9 +367,14 @@ TEST_F(StartedProgram, RecentFilesReplaceThePlaceholderAndADropOpensAFile)
 
     auto mime = std::make_unique<QMimeData>();
     mime->setUrls({QUrl::fromLocalFile(path)});
+    // The drop goes to the window that accepted the drag's entry.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_window, &drop);
-    QTRY_COMPARE_WITH_TIMEOUT(Q(m_gw.Title()), QStringLiteral("R&D.gwk - Gridwick / 盤面[ 0, 0 ] / 世代[ 0 ]"), 2000);
+    const std::string opened = "R&D.gwk - Gridwick / 盤面[ 0, 0 ] / 世代[ 0 ]";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_gw.Title() == opened; }, 2000)) << m_gw.Title();
 
     m_window->menuBar()->actions().constFirst()->menu()->aboutToShow();
     const std::string shown = RecentFileMenuText(0, path.toStdString());
@@ -387,7 +394,7 @@ TEST_F(StartedProgram, CloseBoxOffersToSaveAndCancelKeepsTheWindow)
         ModalScript script;
         script.Expect("Gridwick", [answer](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(answer)->click(); });
         m_window->close();
-        QTRY_VERIFY_WITH_TIMEOUT(script.Done(), 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return script.Done(); }, 3000));
         QTest::qWait(50);
         EXPECT_EQ(m_window->isVisible(), answer == QMessageBox::Cancel) << answer;
     }

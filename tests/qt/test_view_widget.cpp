@@ -51,7 +51,7 @@ public:
     std::vector<std::string> m_calls;
     std::vector<unsigned> m_ticks;
     std::function<void(unsigned)> m_onTimer;
-    int m_nSetPos = -1;  // where the scroll handlers put their bar; -1 leaves it
+    int m_nSetPos = -1; // where the scroll handlers put their bar; -1 leaves it
     int m_nKillFocus = 0;
     int m_nDraws = 0;
     CWnd* m_pDrawWindow = nullptr;
@@ -67,8 +67,8 @@ private:
     }
     void Log(const char* what, unsigned flags, CPoint point)
     {
-        m_calls.push_back(std::string(what) + " " + std::to_string(flags) + " " + std::to_string(point.x) + "," +
-                          std::to_string(point.y));
+        m_calls.push_back(std::string(what) + " " + std::to_string(flags) + " " + std::to_string(point.x)
+            + "," + std::to_string(point.y));
     }
 };
 
@@ -118,10 +118,10 @@ TEST_F(ViewWidgetTest, DoubleClickIsOneClickThenOneDoubleClick)
     QWindow* window = m_widget->windowHandle();
     const QPoint at = m_widget->viewport()->mapTo(m_widget.get(), QPoint(30, 40));
     QTest::mouseDClick(window, Qt::LeftButton, {}, at);
-    QTest::mouseClick(window, Qt::LeftButton, {}, at, 1000);  // a later, separate click
+    QTest::mouseClick(window, Qt::LeftButton, {}, at, 1000); // a later, separate click
     QTest::mouseDClick(window, Qt::RightButton, {}, at, 1000);
-    EXPECT_EQ(m_view.m_calls, (Calls{"LDown 1 30,40", "LDbl 1 30,40", "LDown 1 30,40", "RDown 2 30,40",
-                                     "RDbl 2 30,40"}));
+    EXPECT_EQ(m_view.m_calls,
+        (Calls{"LDown 1 30,40", "LDbl 1 30,40", "LDown 1 30,40", "RDown 2 30,40", "RDbl 2 30,40"}));
 }
 
 TEST_F(ViewWidgetTest, ScrollBarActionsReachTheHandlersAndTheBarStaysWhereTheViewPutsIt)
@@ -131,9 +131,12 @@ TEST_F(ViewWidgetTest, ScrollBarActionsReachTheHandlersAndTheBarStaysWhereTheVie
         std::string call;
     };
     const Case cases[] = {
-        {QAbstractSlider::SliderSingleStepSub, "V 0 0"}, {QAbstractSlider::SliderSingleStepAdd, "V 1 0"},
-        {QAbstractSlider::SliderPageStepSub, "V 2 0"},   {QAbstractSlider::SliderPageStepAdd, "V 3 0"},
-        {QAbstractSlider::SliderToMinimum, "V 6 0"},     {QAbstractSlider::SliderToMaximum, "V 7 0"},
+        {QAbstractSlider::SliderSingleStepSub, "V 0 0"},
+        {QAbstractSlider::SliderSingleStepAdd, "V 1 0"},
+        {QAbstractSlider::SliderPageStepSub, "V 2 0"},
+        {QAbstractSlider::SliderPageStepAdd, "V 3 0"},
+        {QAbstractSlider::SliderToMinimum, "V 6 0"},
+        {QAbstractSlider::SliderToMaximum, "V 7 0"},
     };
     ShowBar(SB_VERT, 400);
     for (const Case& c : cases) {
@@ -174,8 +177,10 @@ TEST_F(ViewWidgetTest, MouseOnTheScrollBarsScrollsThroughTheHandlers)
     option.sliderValue = bar->value();
     option.singleStep = bar->singleStep();
     option.pageStep = bar->pageStep();
-    const QRect addLine = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
-    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect addLine
+        = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
+    const QRect thumb
+        = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
     ASSERT_FALSE(addLine.isEmpty());
     ASSERT_FALSE(thumb.isEmpty());
 
@@ -213,7 +218,7 @@ TEST_F(ViewWidgetTest, WheelScrollsThreeLinesPerNotch)
         const char* name;
         QPoint angle;
         Qt::KeyboardModifiers modifiers;
-        int events;  // sent this many times
+        int events; // sent this many times
         Calls expected;
     };
     const Calls up3(3, "V 0 0");
@@ -233,8 +238,8 @@ TEST_F(ViewWidgetTest, WheelScrollsThreeLinesPerNotch)
         SCOPED_TRACE(c.name);
         m_view.m_calls.clear();
         for (int i = 0; i < c.events; ++i) {
-            QWheelEvent wheel(QPointF(50, 50), m_widget->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), c.angle,
-                              Qt::NoButton, c.modifiers, Qt::NoScrollPhase, false);
+            QWheelEvent wheel(QPointF(50, 50), m_widget->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                c.angle, Qt::NoButton, c.modifiers, Qt::NoScrollPhase, false);
             QApplication::sendEvent(m_widget->viewport(), &wheel);
         }
         EXPECT_EQ(m_view.m_calls, c.expected);
@@ -242,7 +247,7 @@ TEST_F(ViewWidgetTest, WheelScrollsThreeLinesPerNotch)
         m_widget->ShowScrollBar(SB_VERT, false);
         m_widget->ShowScrollBar(SB_HORZ, false);
         QWheelEvent reset(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, 1), Qt::NoButton, {},
-                          Qt::NoScrollPhase, false);
+            Qt::NoScrollPhase, false);
         QApplication::sendEvent(m_widget->viewport(), &reset);
         ShowBar(SB_HORZ, 500);
         ShowBar(SB_VERT, 500);
@@ -252,7 +257,7 @@ TEST_F(ViewWidgetTest, WheelScrollsThreeLinesPerNotch)
     m_view.m_calls.clear();
     m_widget->ShowScrollBar(SB_VERT, false);
     QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, 120), Qt::NoButton, {},
-                      Qt::NoScrollPhase, false);
+        Qt::NoScrollPhase, false);
     QApplication::sendEvent(m_widget->viewport(), &wheel);
     EXPECT_TRUE(m_view.m_calls.empty());
 }
@@ -269,8 +274,12 @@ TEST_F(ViewWidgetTest, OnlyARealFocusLossReachesTheView)
         int forwarded;
     };
     const Case cases[] = {
-        {Qt::PopupFocusReason, 0},       {Qt::MenuBarFocusReason, 0}, {Qt::ActiveWindowFocusReason, 1},
-        {Qt::MouseFocusReason, 1},       {Qt::TabFocusReason, 1},     {Qt::OtherFocusReason, 1},
+        {Qt::PopupFocusReason, 0},
+        {Qt::MenuBarFocusReason, 0},
+        {Qt::ActiveWindowFocusReason, 1},
+        {Qt::MouseFocusReason, 1},
+        {Qt::TabFocusReason, 1},
+        {Qt::OtherFocusReason, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -321,8 +330,13 @@ TEST(ViewWidgetTimer, IntervalsKeepTheTimerLimits)
         unsigned requested;
         int effective;
     } cases[] = {
-        {0, 10},       {9, 10},       {10, 10}, {100, 100}, {static_cast<unsigned>(INT_MAX), INT_MAX},
-        {0x80000000u, INT_MAX}, {static_cast<unsigned>(-1), INT_MAX},
+        {0, 10},
+        {9, 10},
+        {10, 10},
+        {100, 100},
+        {static_cast<unsigned>(INT_MAX), INT_MAX},
+        {0x80000000u, INT_MAX},
+        {static_cast<unsigned>(-1), INT_MAX},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CViewWidget::EffectiveTimerInterval(c.requested), c.effective) << c.requested;
@@ -330,7 +344,7 @@ TEST(ViewWidgetTimer, IntervalsKeepTheTimerLimits)
 
 TEST_F(ViewWidgetTest, TimersTickByIdUntilKilled)
 {
-    m_widget->SetTimer(7, 0);  // runs at 10 ms
+    m_widget->SetTimer(7, 0); // runs at 10 ms
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_view.m_ticks.size() >= 2; }, 2000));
     EXPECT_EQ(m_view.m_ticks, (std::vector<unsigned>(m_view.m_ticks.size(), 7u)));
     m_widget->KillTimer(7);
@@ -338,8 +352,8 @@ TEST_F(ViewWidgetTest, TimersTickByIdUntilKilled)
     const std::size_t ticks = m_view.m_ticks.size();
     QTest::qWait(60);
     EXPECT_EQ(m_view.m_ticks.size(), ticks);
-    m_widget->KillTimer(7);   // again: harmless
-    m_widget->KillTimer(42);  // never armed: harmless
+    m_widget->KillTimer(7); // again: harmless
+    m_widget->KillTimer(42); // never armed: harmless
 
     // Killed and re-armed inside its own tick, as auto-update does, it keeps ticking.
     m_view.m_ticks.clear();
