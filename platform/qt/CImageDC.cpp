@@ -117,13 +117,20 @@ void CImageDC::FillCellRow(
         int i1 = count;
         while (i1 > i0 && xEdges[i1 - 1] >= w)
             --i1;
+        if (!m_bLutValid || !std::equal(colours, colours + 4, m_lutColours)) {
+            std::copy(colours, colours + 4, m_lutColours);
+            for (int v = 0; v < 256; ++v)
+                m_lut[v] = pixels[ColourIndex(static_cast<std::uint8_t>(v))];
+            m_bLutValid = true;
+        }
         for (int y = y0; y < y1; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(m_image.scanLine(y));
             for (int i = i0; i < i1; ++i) {
                 const std::uint8_t v = cells[i];
                 const int x = xEdges[i];
-                const std::uint32_t pixel = pixels[v <= 3 ? v : 1];
-                row[x] = v != 0 && xEdges[i + 1] != x ? pixel : row[x];
+                // All ones for a live cell one pixel wide, else 0; a mask, so that no branch is taken.
+                const std::uint32_t mask = 0u - static_cast<std::uint32_t>((v != 0) & (xEdges[i + 1] != x));
+                row[x] = (m_lut[v] & mask) | (row[x] & ~mask);
             }
         }
         return;

@@ -47,4 +47,8 @@ private:
     COLORREF m_crBk = RGB(255, 255, 255);
     bool m_bDrawn = false;
     std::vector<Span> m_spans; // spans of the row being filled, reused between rows
+    // Pixel by cell byte for the colour table m_lutColours.
+    std::uint32_t m_lut[256] = {};
+    COLORREF m_lutColours[4] = {};
+    bool m_bLutValid = false;
 };
