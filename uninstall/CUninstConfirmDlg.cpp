@@ -9,8 +9,7 @@
 CUninstConfirmDlg::CUninstConfirmDlg(CRegistry& registry)
     : CDialog(IDD_UNINST_CONFIRM)
     , m_registry(registry)
-{
-}
+{ }
 
 bool CUninstConfirmDlg::OnInitDialog()
 {

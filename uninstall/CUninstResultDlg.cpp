@@ -5,8 +5,7 @@
 
 CUninstResultDlg::CUninstResultDlg(bool complete)
     : CDialog(complete ? IDD_UNINST_RESULT : IDD_UNINST_RESULT_PARTIAL)
-{
-}
+{ }
 
 bool CUninstResultDlg::OnInitDialog()
 {

@@ -20,7 +20,7 @@ const DialogTemplate kConfirm{
         {ControlKind::PushButton, 1, "OK", 41, 130, 50, 14, kDefaultButton | kTabStop},
         {ControlKind::PushButton, 2, "ｷｬﾝｾﾙ", 112, 130, 50, 14, kTabStop},
         {ControlKind::Edit, IDC_UNINST_NOTICE, "", 7, 5, 189, 120,
-         kMultiLine | kReadOnly | kAutoHScroll | kVScroll | kBorder},
+            kMultiLine | kReadOnly | kAutoHScroll | kVScroll | kBorder},
     },
 };
 

@@ -46,7 +46,7 @@ int main(int argc, char* argv[])
     if (!HasDisplay()) {
         std::fputs("uninst_gridwick: no display (DISPLAY and WAYLAND_DISPLAY are unset); nothing was "
                    "deleted. Run it with QT_QPA_PLATFORM=vnc or under xvfb-run.\n",
-                   stderr);
+            stderr);
         return 0;
     }
     QApplication app(argc, argv);

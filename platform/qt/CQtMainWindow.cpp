@@ -202,6 +202,8 @@ void CQtMainWindow::BuildToolBar()
         const QImage picture
             = PixelImageToQImage(bar->bitmap, kButtonFaceIndex, image * bar->buttonWidth, bar->buttonWidth);
         action->setIcon(QIcon(QPixmap::fromImage(picture)));
+        // The menus show their texts only.
+        action->setIconVisibleInMenu(false);
         m_pToolBar->addAction(action);
         ++image;
     }

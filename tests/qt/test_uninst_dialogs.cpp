@@ -37,7 +37,7 @@ protected:
         ASSERT_EQ(registry.CreateKey(HKEY_CLASSES_ROOT, kUninstExtensionKey, &key), ERROR_SUCCESS);
         registry.CloseKey(key);
         ASSERT_EQ(registry.CreateKey(HKEY_CURRENT_USER, "Software\\SAVOKI.\\Gridwick\\Config", &key),
-                  ERROR_SUCCESS);
+            ERROR_SUCCESS);
         registry.CloseKey(key);
         AfxSetDialogRunner(&runner);
     }
@@ -55,17 +55,17 @@ TEST_F(UninstQtDialogs, OkShowsTheNoticeRemovesTheDataAndReportsCompletion)
     ModalScript script;
     script
         .Expect("Uninstaller for Gridwick",
-                [&](QWidget* dialog) {
-                    auto* edit = qobject_cast<QPlainTextEdit*>(DialogControl(dialog, IDC_UNINST_NOTICE));
-                    ASSERT_NE(edit, nullptr);
-                    EXPECT_TRUE(edit->isReadOnly());
-                    EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
-                    EXPECT_EQ(edit->toPlainText().toStdString(),
-                              QString::fromUtf8(notice).replace("\r\n", "\n").toStdString());
-                    EXPECT_EQ(QApplication::focusWidget(), DialogControl(dialog, IDOK));
-                    Shoot(dialog, "uninst_confirm");
-                    QTest::keyClick(dialog, Qt::Key_Return);
-                })
+            [&](QWidget* dialog) {
+                auto* edit = qobject_cast<QPlainTextEdit*>(DialogControl(dialog, IDC_UNINST_NOTICE));
+                ASSERT_NE(edit, nullptr);
+                EXPECT_TRUE(edit->isReadOnly());
+                EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
+                EXPECT_EQ(edit->toPlainText().toStdString(),
+                    QString::fromUtf8(notice).replace("\r\n", "\n").toStdString());
+                EXPECT_EQ(QApplication::focusWidget(), DialogControl(dialog, IDOK));
+                Shoot(dialog, "uninst_confirm");
+                QTest::keyClick(dialog, Qt::Key_Return);
+            })
         .Expect("結果", [](QWidget* dialog) {
             const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
             ASSERT_EQ(labels.size(), 1);
@@ -83,8 +83,8 @@ TEST_F(UninstQtDialogs, OkShowsTheNoticeRemovesTheDataAndReportsCompletion)
 TEST_F(UninstQtDialogs, EscapeLeavesTheRegistryAlone)
 {
     ModalScript script;
-    script.Expect("Uninstaller for Gridwick",
-                  [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    script.Expect(
+        "Uninstaller for Gridwick", [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     CUninstConfirmDlg dlg(registry);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_TRUE(script.Done());

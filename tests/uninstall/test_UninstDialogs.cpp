@@ -69,7 +69,7 @@ TEST(UninstCenterDialog, CentresTheClientSizeOnTheReferenceTruncatingTowardZero)
     const Case cases[] = {
         {{0, 0, 1920, 1080}, 400, 300, {760, 390}},
         {{0, 0, 1921, 1081}, 400, 300, {760, 390}},
-        {{-7, -9, 0, 0}, 2, 0, {-4, -4}},  // -9 / 2 is -4, not -5
+        {{-7, -9, 0, 0}, 2, 0, {-4, -4}}, // -9 / 2 is -4, not -5
         {{-100, -50, 20, 10}, 31, 11, {-55, -25}},
     };
     for (const Case& c : cases) {
@@ -89,7 +89,7 @@ protected:
             registry.CloseKey(key);
         }
         ASSERT_EQ(registry.CreateKey(HKEY_CURRENT_USER, "Software\\SAVOKI.\\Gridwick\\Config", &key),
-                  ERROR_SUCCESS);
+            ERROR_SUCCESS);
         registry.SetIntValue(key, "DevMinPitW", 10);
         registry.CloseKey(key);
     }
