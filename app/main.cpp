@@ -57,8 +57,9 @@ bool InstallTerminationHandler()
 int main(int argc, char* argv[])
 {
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr, "Gridwick: no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset); "
-                             "run it on a desktop, under xvfb-run, or with QT_QPA_PLATFORM=vnc.\n");
+        std::fprintf(stderr,
+            "Gridwick: no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset); "
+            "run it on a desktop, under xvfb-run, or with QT_QPA_PLATFORM=vnc.\n");
         return 1;
     }
 

@@ -46,7 +46,7 @@ QString StaticDisplayText(const QString& text)
     return shown;
 }
 
-// Edit boxes take the Windows line breaks the programs write and show them as lines.
+// Edit boxes take CR LF line breaks and show them as lines.
 QString EditDisplayText(const QString& text)
 {
     QString shown = text;
@@ -290,7 +290,7 @@ void CQtDialogWindow::SetDlgItemText(int id, const std::string& text)
     const QString value = ToQt(text);
     if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         line->setText(value);
-        // Like a Windows edit box, a new text is shown from its start.
+        // A new text is shown from its start.
         line->setCursorPosition(0);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
         plain->setPlainText(EditDisplayText(value));

@@ -27,7 +27,7 @@ public:
     // The font a template names: IPA P Gothic for the Japanese Gothic it asks for, the named
     // family otherwise, the system font when neither is installed; at the template's size.
     static QFont DialogFont(const DialogTemplate& tmpl);
-    // Horizontal and vertical base units of a font, the way the original platform figures them:
+    // Horizontal and vertical base units of a font, as dialog base units are defined:
     // ((width of "A".."Z" and "a".."z") / 26 + 1) / 2, and the font's height.
     static QSize BaseUnits(const QFont& font);
     // Dialog units to pixels: units * base / 4 horizontally and units * base / 8 vertically,

@@ -15,11 +15,11 @@
 #include <QEvent>
 
 GridwickHarness::GridwickHarness()
-    : m_registry(std::make_shared<CMemoryRegistry>()),
-      m_runner(FindDialogTemplate, [](int id) {
-          const PixelImage* image = FindIcon(id, 32);
-          return image != nullptr ? QPixmap::fromImage(PixelImageToQImage(*image)) : QPixmap();
-      })
+    : m_registry(std::make_shared<CMemoryRegistry>())
+    , m_runner(FindDialogTemplate, [](int id) {
+        const PixelImage* image = FindIcon(id, 32);
+        return image != nullptr ? QPixmap::fromImage(PixelImageToQImage(*image)) : QPixmap();
+    })
 {
     m_app.SetRegistry(m_registry);
     AfxSetMessageService(&m_messages);
@@ -73,8 +73,9 @@ CQtMainWindow* GridwickHarness::Window() const
 
 CGridwickDoc* GridwickHarness::Doc() const
 {
-    return m_app.GetDocTemplate() != nullptr ? dynamic_cast<CGridwickDoc*>(m_app.GetDocTemplate()->GetDocument())
-                                             : nullptr;
+    return m_app.GetDocTemplate() != nullptr
+        ? dynamic_cast<CGridwickDoc*>(m_app.GetDocTemplate()->GetDocument())
+        : nullptr;
 }
 
 CGridwickView* GridwickHarness::View() const

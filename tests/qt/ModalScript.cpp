@@ -9,7 +9,8 @@ namespace {
 constexpr int kPollMs = 20;
 }
 
-ModalScript::ModalScript(int stepTimeoutMs) : m_nTimeoutMs(stepTimeoutMs)
+ModalScript::ModalScript(int stepTimeoutMs)
+    : m_nTimeoutMs(stepTimeoutMs)
 {
     m_timer.setInterval(kPollMs);
     connect(&m_timer, &QTimer::timeout, this, &ModalScript::Poll);
@@ -64,8 +65,9 @@ void ModalScript::Poll()
     if (m_nWaitedMs >= m_nTimeoutMs) {
         m_bFailed = true;
         ADD_FAILURE() << "expected dialog \"" << step.title << "\" never appeared"
-                      << (modal != nullptr ? " (the open one is \"" + modal->windowTitle().toStdString() + "\")"
-                                           : std::string());
+                      << (modal != nullptr
+                                 ? " (the open one is \"" + modal->windowTitle().toStdString() + "\")"
+                                 : std::string());
         if (modal != nullptr)
             modal->close();
     }

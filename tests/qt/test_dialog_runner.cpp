@@ -51,12 +51,22 @@ const DialogTemplate kSample{
 };
 
 const DialogTemplate kNested{
-    kNestedId, "入れ子", "ＭＳ Ｐゴシック", 9, 60, 40,
+    kNestedId,
+    "入れ子",
+    "ＭＳ Ｐゴシック",
+    9,
+    60,
+    40,
     {{ControlKind::PushButton, 1, "OK", 5, 20, 40, 14, kDefaultButton | kTabStop}},
 };
 
 const DialogTemplate kNotice{
-    kNoticeId, "お知らせ", "ＭＳ Ｐゴシック", 9, 100, 80,
+    kNoticeId,
+    "お知らせ",
+    "ＭＳ Ｐゴシック",
+    9,
+    100,
+    80,
     {
         {ControlKind::PushButton, 1, "OK", 5, 60, 40, 14, kDefaultButton | kTabStop},
         {ControlKind::Edit, 20, "", 5, 5, 90, 50, kMultiLine | kReadOnly | kAutoHScroll | kVScroll | kBorder},
@@ -75,7 +85,9 @@ const DialogTemplate* FindTestTemplate(int id)
 // A dialog that records what reaches it and lets a test act from its handlers.
 class CRecordingDlg : public CDialog {
 public:
-    explicit CRecordingDlg(int id = kSampleId) : CDialog(id) {}
+    explicit CRecordingDlg(int id = kSampleId)
+        : CDialog(id)
+    { }
 
     bool OnInitDialog() override
     {
@@ -132,7 +144,8 @@ TEST(DialogUnits, BaseUnitsComeFromTheAlphabetWidthAndTheFontHeight)
     EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("IPAPGothic"));
     EXPECT_EQ(font.pointSize(), 9);
     const QFontMetrics metrics(font);
-    const int alphabet = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int alphabet
+        = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     const QSize base = CQtDialogWindow::BaseUnits(font);
     EXPECT_EQ(base.width(), (alphabet / 26 + 1) / 2);
     EXPECT_EQ(base.height(), metrics.height());
@@ -163,7 +176,7 @@ TEST_F(DialogRunnerTest, ControlsAreBuiltInCreationOrderAtTheirPixelPositions)
         const QSize base = CQtDialogWindow::BaseUnits(window->font());
         auto px = [&](int x, int y, int w, int h) {
             return QRect(CQtDialogWindow::UnitsToPixelsX(x, base), CQtDialogWindow::UnitsToPixelsY(y, base),
-                         CQtDialogWindow::UnitsToPixelsX(w, base), CQtDialogWindow::UnitsToPixelsY(h, base));
+                CQtDialogWindow::UnitsToPixelsX(w, base), CQtDialogWindow::UnitsToPixelsY(h, base));
         };
         EXPECT_EQ(window->size(), px(0, 0, 120, 90).size());
         const auto& controls = window->Controls();
@@ -190,7 +203,8 @@ TEST_F(DialogRunnerTest, ControlsAreBuiltInCreationOrderAtTheirPixelPositions)
         EXPECT_LT(window->children().indexOf(controls[7]), window->children().indexOf(controls[1]));
 
         // Tab order: the tab stops in creation order, and round again.
-        const std::vector<QWidget*> tabStops = {controls[0], controls[1], controls[2], controls[5], controls[6]};
+        const std::vector<QWidget*> tabStops
+            = {controls[0], controls[1], controls[2], controls[5], controls[6]};
         std::vector<QWidget*> chain;
         QWidget* w = controls[0];
         do {
@@ -215,7 +229,7 @@ TEST_F(DialogRunnerTest, SlidersReportOnlyOnceShownThenOncePerRealChange)
         atFirstShow = dlg.m_notifications;
         auto* first = qobject_cast<QSlider*>(DialogControl(dialog, 11));
         dlg.m_notifications.clear();
-        first->setValue(first->value());  // the position it already has
+        first->setValue(first->value()); // the position it already has
         first->setValue(12);
         dlg.m_pDlgWnd->SetSliderPos(12, 44, true);
         EXPECT_EQ(dlg.m_pDlgWnd->GetSliderPos(11), 12);
@@ -226,11 +240,11 @@ TEST_F(DialogRunnerTest, SlidersReportOnlyOnceShownThenOncePerRealChange)
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_FALSE(dlg.m_bNotifiedDuringInit);
-    const std::vector<std::pair<int, int>> firstShow = {{11, CDialog::kSliderChanged},
-                                                        {12, CDialog::kSliderChanged}};
+    const std::vector<std::pair<int, int>> firstShow
+        = {{11, CDialog::kSliderChanged}, {12, CDialog::kSliderChanged}};
     EXPECT_EQ(atFirstShow, firstShow);
-    const std::vector<std::pair<int, int>> changes = {
-        {11, CDialog::kSliderChanged}, {12, CDialog::kSliderChanged}, {11, CDialog::kSliderChanged}};
+    const std::vector<std::pair<int, int>> changes
+        = {{11, CDialog::kSliderChanged}, {12, CDialog::kSliderChanged}, {11, CDialog::kSliderChanged}};
     EXPECT_EQ(dlg.m_notifications, changes);
 }
 
@@ -252,7 +266,7 @@ TEST_F(DialogRunnerTest, ControlAccessReadsAndWritesTheWidgets)
         auto* box = qobject_cast<QLineEdit*>(DialogControl(dialog, 13));
         EXPECT_EQ(dialog->focusWidget(), box);
         EXPECT_EQ(box->selectedText(), QStringLiteral("1.3"));
-        QTest::keyClick(dialog, Qt::Key_Return);  // the default button
+        QTest::keyClick(dialog, Qt::Key_Return); // the default button
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_pDlgWnd, nullptr);
@@ -267,7 +281,8 @@ TEST_F(DialogRunnerTest, CancelButtonAndCloseBoxCancel)
             if (closeBox)
                 dialog->close();
             else
-                QTest::mouseClick(qobject_cast<QPushButton*>(DialogControl(dialog, IDCANCEL)), Qt::LeftButton);
+                QTest::mouseClick(
+                    qobject_cast<QPushButton*>(DialogControl(dialog, IDCANCEL)), Qt::LeftButton);
         });
         EXPECT_EQ(dlg.DoModal(), IDCANCEL) << closeBox;
     }
@@ -318,7 +333,7 @@ TEST_F(DialogRunnerTest, UnknownTemplateIsCancelledAndOtherButtonsRouteAsCommand
     EXPECT_EQ(missing.DoModal(), IDCANCEL);
 
     const DialogTemplate extra{600, "他", "ＭＳ Ｐゴシック", 9, 60, 40,
-                               {{ControlKind::PushButton, 77, "他", 5, 5, 40, 14, kTabStop}}};
+        {{ControlKind::PushButton, 77, "他", 5, 5, 40, 14, kTabStop}}};
     CQtDialogRunner runner([&](int id) { return id == 600 ? &extra : nullptr; });
     AfxSetDialogRunner(&runner);
     CRecordingDlg dlg(600);
@@ -341,8 +356,8 @@ TEST_F(DialogRunnerTest, ADialogOpenedFromADialogIsOwnedByItAndPlacedOverIt)
         dialog->move(40, 30);
         EXPECT_EQ(inner.DoModal(), IDOK);
         const QRect frame = dialog->frameGeometry();
-        EXPECT_EQ(ownerRect, (CRect{frame.left(), frame.top(), frame.left() + frame.width(),
-                                    frame.top() + frame.height()}));
+        EXPECT_EQ(ownerRect,
+            (CRect{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()}));
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     script.Expect("入れ子", [&](QWidget* dialog) {
@@ -383,7 +398,7 @@ TEST(QtMessageService, ButtonsAndAnswersFollowTheFlags)
 {
     struct Case {
         unsigned type;
-        QMessageBox::StandardButton press;  // NoButton: Esc
+        QMessageBox::StandardButton press; // NoButton: Esc
         int answer;
         QMessageBox::Icon icon;
     } cases[] = {

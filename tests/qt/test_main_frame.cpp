@@ -5,8 +5,8 @@
 #include "app/Resource.h"
 #include "board/CBoardSizeDlg.h"
 #include "board/CGridwickDoc.h"
-#include "platform/qt/CQtMainWindow.h"
 #include "platform/qt/CQtDialogWindow.h"
+#include "platform/qt/CQtMainWindow.h"
 #include "platform/qt/CViewWidget.h"
 #include "platform/qt/ShortenPathForMenu.h"
 #include "res/Resources.h"
@@ -102,7 +102,7 @@ protected:
         std::string texts;
         for (QAction* action : m_window->menuBar()->actions().constFirst()->menu()->actions())
             texts += (action->isSeparator() ? std::string("-") : action->text().toStdString())
-                     + (action->isEnabled() ? "" : " (grey)") + "\n";
+                + (action->isEnabled() ? "" : " (grey)") + "\n";
         return texts;
     }
 
@@ -159,7 +159,8 @@ TEST(BoardSizeDialog, AnOutOfRangeHeightIsReportedAndKeepsTheDialogOpenOnThatBox
     ModalScript script;
     script.Expect(kBoardSizeTitle, AnswerBoardSize("9", "9"));
     script.Expect("Gridwick", [](QWidget* box) {
-        EXPECT_EQ(qobject_cast<QMessageBox*>(box)->text(), QStringLiteral("10 から 2000 までの整数を入力してください。"));
+        EXPECT_EQ(qobject_cast<QMessageBox*>(box)->text(),
+            QStringLiteral("10 から 2000 までの整数を入力してください。"));
         QTest::keyClick(box, Qt::Key_Return);
     });
     script.Expect(kBoardSizeTitle, [&](QWidget* dialog) {
@@ -237,8 +238,9 @@ TEST_F(StartedProgram, RunKeysWorkOnlyWhileTheirCommandIsEnabled)
         bool step, start, stop;
     };
     auto enabled = [&] {
-        return State{m_window->Action(ID_RUN_STEP)->isEnabled(), m_window->Action(ID_RUN_AUTO_START)->isEnabled(),
-                     m_window->Action(ID_RUN_AUTO_STOP)->isEnabled()};
+        return State{m_window->Action(ID_RUN_STEP)->isEnabled(),
+            m_window->Action(ID_RUN_AUTO_START)->isEnabled(),
+            m_window->Action(ID_RUN_AUTO_STOP)->isEnabled()};
     };
 
     // Stopped: F5 steps, F7 is refused.
@@ -269,22 +271,26 @@ TEST_F(StartedProgram, MenusCarryTheResourceTextsKeysAndStates)
     for (QAction* popup : m_window->menuBar()->actions())
         titles.append(popup->text());
     EXPECT_EQ(titles, (QStringList{"ﾌｧｲﾙ(&F)", "表示(&V)", "実行(&G)", "ﾍﾙﾌﾟ(&H)"}));
-    EXPECT_EQ(FileMenuTexts(), "新規作成(&N)\tCtrl+N\n"
-                               "開く(&O)...\tCtrl+O\n"
-                               "上書き保存(&S)\tCtrl+S\n"
-                               "名前を付けて保存(&A)...\n"
-                               "-\n"
-                               "印刷(&P)...\tCtrl+P\n"
-                               "印刷ﾌﾟﾚﾋﾞｭｰ(&V)\n"
-                               "ﾌﾟﾘﾝﾀの設定(&R)...\n"
-                               "-\n"
-                               "最近使ったﾌｧｲﾙ (grey)\n"
-                               "-\n"
-                               "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)\n");
+    EXPECT_EQ(FileMenuTexts(),
+        "新規作成(&N)\tCtrl+N\n"
+        "開く(&O)...\tCtrl+O\n"
+        "上書き保存(&S)\tCtrl+S\n"
+        "名前を付けて保存(&A)...\n"
+        "-\n"
+        "印刷(&P)...\tCtrl+P\n"
+        "印刷ﾌﾟﾚﾋﾞｭｰ(&V)\n"
+        "ﾌﾟﾘﾝﾀの設定(&R)...\n"
+        "-\n"
+        "最近使ったﾌｧｲﾙ (grey)\n"
+        "-\n"
+        "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)\n");
     const std::pair<unsigned, QKeySequence> keys[] = {
-        {ID_FILE_NEW, QKeySequence(Qt::CTRL | Qt::Key_N)},  {ID_FILE_OPEN, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {ID_FILE_SAVE, QKeySequence(Qt::CTRL | Qt::Key_S)}, {ID_FILE_PRINT, QKeySequence(Qt::CTRL | Qt::Key_P)},
-        {ID_RUN_STEP, QKeySequence(Qt::Key_F5)},            {ID_RUN_AUTO_START, QKeySequence(Qt::Key_F6)},
+        {ID_FILE_NEW, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {ID_FILE_OPEN, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {ID_FILE_SAVE, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {ID_FILE_PRINT, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {ID_RUN_STEP, QKeySequence(Qt::Key_F5)},
+        {ID_RUN_AUTO_START, QKeySequence(Qt::Key_F6)},
         {ID_RUN_AUTO_STOP, QKeySequence(Qt::Key_F7)},
     };
     for (const auto& [id, key] : keys)
@@ -297,7 +303,8 @@ TEST_F(StartedProgram, ViewMenuShowsHidesAndChecksTheBars)
 {
     Start();
     for (unsigned id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
-        QWidget* bar = id == ID_VIEW_TOOLBAR ? static_cast<QWidget*>(m_window->ToolBar()) : m_window->statusBar();
+        QWidget* bar
+            = id == ID_VIEW_TOOLBAR ? static_cast<QWidget*>(m_window->ToolBar()) : m_window->statusBar();
         QAction* entry = m_window->Action(id);
         EXPECT_TRUE(entry->isChecked()) << id;
         entry->trigger();
@@ -315,8 +322,8 @@ TEST_F(StartedProgram, ToolBarHasTheEightButtonsWithTipsAndPromptsInTheStatusBar
     std::vector<unsigned> buttons;
     for (QAction* action : m_window->ToolBar()->actions())
         buttons.push_back(action->isSeparator() ? 0 : action->data().toUInt());
-    const std::vector<unsigned> expected = {ID_FILE_NEW,  ID_FILE_OPEN,     ID_FILE_SAVE,  0, ID_RUN_STEP,
-                                            ID_RUN_AUTO_START, ID_RUN_AUTO_STOP, 0, ID_FILE_PRINT, 0, ID_APP_ABOUT};
+    const std::vector<unsigned> expected = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_RUN_STEP,
+        ID_RUN_AUTO_START, ID_RUN_AUTO_STOP, 0, ID_FILE_PRINT, 0, ID_APP_ABOUT};
     EXPECT_EQ(buttons, expected);
     EXPECT_EQ(m_window->ToolBar()->iconSize(), QSize(16, 15));
     QAction* step = m_window->Action(ID_RUN_STEP);
@@ -328,7 +335,8 @@ TEST_F(StartedProgram, ToolBarHasTheEightButtonsWithTipsAndPromptsInTheStatusBar
     EXPECT_EQ(m_window->IndicatorTexts(), (QStringList{"", "", "", ""}));
     QWidget* button = m_window->ToolBar()->widgetForAction(step);
     QTest::mouseMove(button);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->MessagePaneText() == QStringLiteral("世代を1世代進める"); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_window->MessagePaneText() == QStringLiteral("世代を1世代進める"); }, 2000))
         << m_window->MessagePaneText().toStdString();
     QTest::mouseMove(m_window->ViewWidget());
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->MessagePaneText() == QStringLiteral("ﾚﾃﾞｨ"); }, 2000))
@@ -392,7 +400,8 @@ TEST_F(StartedProgram, CloseBoxOffersToSaveAndCancelKeepsTheWindow)
     ASSERT_TRUE(m_gw.Doc()->IsModified());
     for (QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::No}) {
         ModalScript script;
-        script.Expect("Gridwick", [answer](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(answer)->click(); });
+        script.Expect(
+            "Gridwick", [answer](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(answer)->click(); });
         m_window->close();
         EXPECT_TRUE(QTest::qWaitFor([&] { return script.Done(); }, 3000));
         QTest::qWait(50);

@@ -1,0 +1,167 @@
+// The built program run as a process on the offscreen platform: what it leaves in the registry
+// after a start with a file, a damaged file and "-Unregister", and the missing-display message.
+// A running program is ended with SIGTERM, which ends it as closing its window does.
+#include "platform/FolderRegistry.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+
+namespace {
+
+const char kProgram[] = GW_BINARY_DIR "/app/Gridwick";
+const char kProfile[] = "Software\\SAVOKI.\\Gridwick";
+
+class GridwickProcess : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_home.isValid()); }
+
+    QProcessEnvironment Environment(bool withDisplay = true) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (withDisplay)
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path());
+        return env;
+    }
+
+    void Launch(const QStringList& args)
+    {
+        m_process.setProcessEnvironment(Environment());
+        m_process.start(QString::fromUtf8(kProgram), args);
+        ASSERT_TRUE(m_process.waitForStarted(5000));
+    }
+
+    // Waits until start-up has written the shell registration, then a little for what follows.
+    void WaitForStartUp()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Registry().KeyExists(HKEY_CLASSES_ROOT, ".gwk"); }, 10000));
+        QTest::qWait(500);
+    }
+
+    // Ends the running program with SIGTERM; its exit code.
+    int Terminate()
+    {
+        EXPECT_EQ(m_process.state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+        EXPECT_TRUE(m_process.waitForFinished(10000));
+        EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+        return m_process.exitCode();
+    }
+
+    CFolderRegistry Registry() const
+    {
+        return CFolderRegistry(m_home.filePath(QStringLiteral("registry")).toStdString());
+    }
+
+    std::optional<std::string> RecentFile(int number) const
+    {
+        CFolderRegistry registry = Registry();
+        HKEY key = 0;
+        if (registry.OpenKey(HKEY_CURRENT_USER, std::string(kProfile) + "\\Recent File List", &key)
+            != ERROR_SUCCESS)
+            return std::nullopt;
+        std::string value;
+        const LONG result = registry.QueryStringValue(key, "File" + std::to_string(number), &value);
+        registry.CloseKey(key);
+        return result == ERROR_SUCCESS ? std::optional<std::string>(value) : std::nullopt;
+    }
+
+    QString WriteBoardFile(const char* name, const QByteArray& bytes) const
+    {
+        const QString path = m_home.filePath(QString::fromUtf8(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir m_home;
+    QProcess m_process;
+};
+
+// A 10 x 10 board at generation 0 without its last cell byte.
+QByteArray TruncatedBoard()
+{
+    QByteArray bytes;
+    bytes.append(char(12));
+    bytes.append("Gridwick0000");
+    bytes.append("\x0a\x00\x0a\x00\x00\x00\x00\x00", 8);
+    bytes.append(QByteArray(99, '\0'));
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(GridwickProcess, AnEmptyFileOpensAndEntersTheRecentFilesAtTheEnd)
+{
+    const QString path = WriteBoardFile("empty.gwk", QByteArray());
+    Launch({path});
+    WaitForStartUp();
+    EXPECT_EQ(Terminate(), 0);
+    EXPECT_EQ(RecentFile(1), path.toStdString());
+    CFolderRegistry registry = Registry();
+    EXPECT_TRUE(registry.KeyExists(HKEY_CLASSES_ROOT, "Gridwick.Document\\shell\\open\\command"));
+    EXPECT_TRUE(registry.KeyExists(HKEY_CURRENT_USER, std::string(kProfile) + "\\Config"));
+}
+
+TEST_F(GridwickProcess, ADamagedFileIsReportedAndNeverOpened)
+{
+    const QString path = WriteBoardFile("short.gwk", TruncatedBoard());
+    Launch({path});
+    WaitForStartUp();
+    // The report waits for its answer: the program is still there.
+    EXPECT_EQ(m_process.state(), QProcess::Running);
+    EXPECT_EQ(Terminate(), 0);
+    EXPECT_EQ(RecentFile(1), std::nullopt);
+}
+
+TEST_F(GridwickProcess, UnregisterRemovesTheRegistrationAndTheProfile)
+{
+    const QString path = WriteBoardFile("empty.gwk", QByteArray());
+    Launch({path});
+    WaitForStartUp();
+    ASSERT_EQ(Terminate(), 0);
+    ASSERT_TRUE(Registry().KeyExists(HKEY_CURRENT_USER, kProfile));
+
+    Launch({QStringLiteral("-Unregister")});
+    // The registration goes, then the program waits on its message.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !Registry().KeyExists(HKEY_CURRENT_USER, "Software\\SAVOKI."); }, 10000));
+    QTest::qWait(300);
+    EXPECT_EQ(Terminate(), 0);
+    CFolderRegistry registry = Registry();
+    for (const char* key : {".gwk", "Gridwick.Document"})
+        EXPECT_FALSE(registry.KeyExists(HKEY_CLASSES_ROOT, key)) << key;
+    // Nothing is written on the way out after unregistering.
+    EXPECT_FALSE(registry.KeyExists(HKEY_CURRENT_USER, "Software\\SAVOKI."));
+}
+
+TEST_F(GridwickProcess, WithoutADisplayItSaysHowToRunIt)
+{
+    m_process.setProcessEnvironment(Environment(false));
+    m_process.start(QString::fromUtf8(kProgram), {});
+    ASSERT_TRUE(m_process.waitForFinished(10000));
+    EXPECT_EQ(m_process.exitCode(), 1);
+    const QString said = QString::fromUtf8(m_process.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("QT_QPA_PLATFORM=vnc"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("xvfb-run"))) << said.toStdString();
+    EXPECT_EQ(said.count(u'\n'), 1);
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
