@@ -35,7 +35,7 @@ QWidget* CQtFileDialogService::Owner() const
 std::optional<std::string> CQtFileDialogService::GetOpenFileName(
     const std::string& filterName, const std::string& pattern)
 {
-    QFileDialog dialog(Owner());
+    QFileDialog dialog(Owner(), QStringLiteral("開く"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({FilterText(filterName, pattern), QFileDialog::tr("All Files (*)")});
@@ -47,7 +47,7 @@ std::optional<std::string> CQtFileDialogService::GetOpenFileName(
 std::optional<std::string> CQtFileDialogService::GetSaveFileName(
     const std::string& suggestedPath, const std::string& filterName, const std::string& pattern)
 {
-    QFileDialog dialog(Owner());
+    QFileDialog dialog(Owner(), QStringLiteral("名前を付けて保存"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(FilterText(filterName, pattern));

@@ -6,10 +6,12 @@
 #include "platform/Services.h"
 #include "platform/qt/CQtDialogRunner.h"
 #include "platform/qt/CQtDialogWindow.h"
+#include "platform/qt/CQtFileDialogService.h"
 #include "platform/qt/CQtMessageService.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -425,6 +428,40 @@ TEST(QtMessageService, ButtonsAndAnswersFollowTheFlags)
         });
         EXPECT_EQ(service.MessageBox("本文", c.type), c.answer) << c.type;
     }
+}
+
+TEST(QtFileDialogService, SavingAppendsTheExtensionAndOpeningOffersTheFilter)
+{
+    QTemporaryDir dir;
+    CQtFileDialogService service;
+    struct Case {
+        const char* typed;
+        const char* saved;
+    } cases[] = {{"board", "board.gwk"}, {"board.txt", "board.txt"}, {"life.gwk", "life.gwk"}};
+    for (const Case& c : cases) {
+        ModalScript script;
+        script.Expect("名前を付けて保存", [&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Gridwick ﾌｧｲﾙ (*.gwk)")});
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QString::fromUtf8(c.typed));
+            QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+        });
+        const std::optional<std::string> path
+            = service.GetSaveFileName(dir.path().toStdString() + "/", "Gridwick ﾌｧｲﾙ (*.gwk)", "*.gwk");
+        ASSERT_TRUE(path.has_value()) << c.typed;
+        EXPECT_EQ(*path, dir.filePath(QString::fromUtf8(c.saved)).toStdString());
+    }
+
+    ModalScript script;
+    script.Expect("開く", [](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->nameFilters().value(0), QStringLiteral("Gridwick ﾌｧｲﾙ (*.gwk)"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(service.GetOpenFileName("Gridwick ﾌｧｲﾙ (*.gwk)", "*.gwk"), std::nullopt);
 }
 
 int main(int argc, char** argv)
