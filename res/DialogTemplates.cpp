@@ -20,8 +20,11 @@ const DialogTemplate& AboutBox()
         43,
         {
             {ControlKind::Icon, -1, "128", 11, 8, 20, 20, 0},
-            {ControlKind::Static, -1, "Gridwick Version 1.0.0.0", 40, 10, 72, 8, kNoPrefix | kGroup},
-            {ControlKind::Static, -1, "Copyright (C) 2000 the Gridwick authors", 40, 25, 74, 8, kGroup},
+            // The two lines are as wide as their texts in the dialog font (IPA P Gothic is wider
+            // than the font the layout was drawn for); they end short of the button's column or
+            // lie below it.
+            {ControlKind::Static, -1, "Gridwick Version 1.0.0.0", 40, 10, 84, 8, kNoPrefix | kGroup},
+            {ControlKind::Static, -1, "Copyright (C) 2000 the Gridwick authors", 40, 25, 140, 8, kGroup},
             {ControlKind::PushButton, IDOK, "OK", 126, 7, 50, 14, kDefaultButton | kGroup | kTabStop},
         },
     };

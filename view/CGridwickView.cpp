@@ -71,6 +71,11 @@ CGridwickView::CGridwickView()
 
 CGridwickView::~CGridwickView()
 {
+    // The global mapper must not keep pointing at this view's window once it is gone.
+    if (m_pWnd != nullptr && theBoardMapper.m_pWnd == m_pWnd) {
+        theBoardMapper.m_pWnd = nullptr;
+        theBoardMapper.m_pDC = nullptr;
+    }
     CWinApp* app = AfxGetApp();
     if (app == nullptr)
         return;
