@@ -14,13 +14,13 @@ CPrinterCaps CPrinterCaps::FromPrinter(const QPrinter& printer)
     const QRect paper = layout.fullRectPixels(resolution);
     const QRect printable = layout.paintRectPixels(resolution);
     CPrinterCaps caps;
-    caps.nOffsetX = printable.left() - paper.left();
-    caps.nOffsetY = printable.top() - paper.top();
-    caps.nWidth = paper.width();
-    caps.nHeight = paper.height();
+    caps.m_nOffsetX = printable.left() - paper.left();
+    caps.m_nOffsetY = printable.top() - paper.top();
+    caps.m_nWidth = paper.width();
+    caps.m_nHeight = paper.height();
     // Qt's printers have square pixels.
-    caps.nAspectX = resolution;
-    caps.nAspectY = resolution;
+    caps.m_nAspectX = resolution;
+    caps.m_nAspectY = resolution;
     return caps;
 }
 
@@ -79,17 +79,17 @@ int CPainterDC::GetDeviceCaps(int index) const
 {
     switch (index) {
     case PHYSICALOFFSETX:
-        return m_caps.nOffsetX;
+        return m_caps.m_nOffsetX;
     case PHYSICALOFFSETY:
-        return m_caps.nOffsetY;
+        return m_caps.m_nOffsetY;
     case PHYSICALWIDTH:
-        return m_caps.nWidth;
+        return m_caps.m_nWidth;
     case PHYSICALHEIGHT:
-        return m_caps.nHeight;
+        return m_caps.m_nHeight;
     case ASPECTX:
-        return m_caps.nAspectX;
+        return m_caps.m_nAspectX;
     case ASPECTY:
-        return m_caps.nAspectY;
+        return m_caps.m_nAspectY;
     default:
         return 0;
     }

@@ -7,12 +7,12 @@ class QPrinter;
 
 // The printer capabilities a printing context answers, in the printer's device pixels.
 struct CPrinterCaps {
-    int nOffsetX = 0; // PHYSICALOFFSETX: left edge of the printable area on the paper
-    int nOffsetY = 0; // PHYSICALOFFSETY
-    int nWidth = 0; // PHYSICALWIDTH: the whole paper
-    int nHeight = 0; // PHYSICALHEIGHT
-    int nAspectX = 0; // ASPECTX and ASPECTY: relative pixel width and height
-    int nAspectY = 0;
+    int m_nOffsetX = 0; // PHYSICALOFFSETX: left edge of the printable area on the paper
+    int m_nOffsetY = 0; // PHYSICALOFFSETY
+    int m_nWidth = 0; // PHYSICALWIDTH: the whole paper
+    int m_nHeight = 0; // PHYSICALHEIGHT
+    int m_nAspectX = 0; // ASPECTX and ASPECTY: relative pixel width and height
+    int m_nAspectY = 0;
 
     // The capabilities of printer's current page layout and resolution.
     static CPrinterCaps FromPrinter(const QPrinter& printer);

@@ -251,12 +251,12 @@ TEST(BoardPrinting, PrinterCapabilitiesComeFromThePageLayout)
     printer.setPageMargins(QMarginsF(0.125, 0.25, 0.125, 0.25), QPageLayout::Inch);
     ASSERT_EQ(printer.resolution(), 1200);
     const CPrinterCaps caps = CPrinterCaps::FromPrinter(printer);
-    EXPECT_EQ(caps.nOffsetX, 150);
-    EXPECT_EQ(caps.nOffsetY, 300);
-    EXPECT_EQ(caps.nWidth, 10200);
-    EXPECT_EQ(caps.nHeight, 13200);
-    EXPECT_EQ(caps.nAspectX, caps.nAspectY);
-    EXPECT_GT(caps.nAspectX, 0);
+    EXPECT_EQ(caps.m_nOffsetX, 150);
+    EXPECT_EQ(caps.m_nOffsetY, 300);
+    EXPECT_EQ(caps.m_nWidth, 10200);
+    EXPECT_EQ(caps.m_nHeight, 13200);
+    EXPECT_EQ(caps.m_nAspectX, caps.m_nAspectY);
+    EXPECT_GT(caps.m_nAspectX, 0);
 }
 
 class PrintServiceTest : public ::testing::Test {
@@ -288,7 +288,7 @@ TEST_F(PrintServiceTest, DirectPrintingWritesOnePageThroughTheView)
     EXPECT_TRUE(m_messages.m_messages.empty());
     EXPECT_EQ(m_view.m_nDraws, 1);
     EXPECT_TRUE(m_view.m_bLastPrinting);
-    EXPECT_EQ(m_view.m_nLastPaperWidth, CPrinterCaps::FromPrinter(m_service.GetPrinter()).nWidth);
+    EXPECT_EQ(m_view.m_nLastPaperWidth, CPrinterCaps::FromPrinter(m_service.GetPrinter()).m_nWidth);
 
     QFile pdf(PdfPath());
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
