@@ -5,7 +5,7 @@
 // Command and resource ids of Gridwick, shared by all its parts.
 
 // Resources.
-constexpr int IDR_MAINFRAME = 128;  // menu, accelerators, tool bar, icon, document string
+constexpr int IDR_MAINFRAME = 128; // menu, accelerators, tool bar, icon, document string
 constexpr int IDD_ABOUTBOX = 100;
 constexpr int IDD_BOARD_SIZE = 130;
 constexpr int IDD_DISPLAY_SETTINGS = 131;

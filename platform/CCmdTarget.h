@@ -8,7 +8,9 @@ class CCmdTarget;
 // and before a menu entry, tool bar button or key that carries it is offered.
 class CCmdUI {
 public:
-    explicit CCmdUI(unsigned id) : m_nID(id) {}
+    explicit CCmdUI(unsigned id)
+        : m_nID(id)
+    { }
     virtual ~CCmdUI() = default;
 
     virtual void Enable(bool enable = true)
@@ -26,8 +28,7 @@ public:
 };
 
 // One entry of a class's command table: the command handler, the update handler, or both.
-template <class T>
-struct CommandEntry {
+template <class T> struct CommandEntry {
     unsigned id;
     void (T::*onCommand)();
     void (T::*onUpdate)(CCmdUI*);

@@ -35,8 +35,8 @@ public:
     // xEdges[i + 1] and y from top to bottom; a cell byte of 0 is skipped, any other is filled
     // with colours[ColourIndex(byte)]. The result is exactly one FillSolidRect per live cell in
     // column order, which is what this default does; a fast backend fills runs directly.
-    virtual void FillCellRow(int top, int bottom, const int* xEdges, const std::uint8_t* cells,
-                             int count, const COLORREF* colours);
+    virtual void FillCellRow(int top, int bottom, const int* xEdges, const std::uint8_t* cells, int count,
+        const COLORREF* colours);
 
     // Index into a four-entry colour table for a cell byte: bytes 1 to 3 are their own entry,
     // any other live byte (above 3, or negative as a signed byte) is drawn as 1.

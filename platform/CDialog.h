@@ -34,7 +34,7 @@ public:
     // top-left corner to a screen point, keeping its size and z-order.
     virtual CRect GetOwnerWindowRect() const { return {}; }
     virtual CRect GetClientRect() const { return {}; }
-    virtual void MoveWindow(int /*x*/, int /*y*/) {}
+    virtual void MoveWindow(int /*x*/, int /*y*/) { }
 };
 
 // Shows a dialog modally from its template and runs its handlers. Installed by the Qt host;
@@ -53,7 +53,10 @@ CDialogRunner* AfxGetDialogRunner();
 // exchange failed; every later DDX_ and DDV_ call of that exchange then does nothing.
 class CDataExchange {
 public:
-    CDataExchange(CDialog* pDlg, bool saveAndValidate) : m_pDlg(pDlg), m_bSaveAndValidate(saveAndValidate) {}
+    CDataExchange(CDialog* pDlg, bool saveAndValidate)
+        : m_pDlg(pDlg)
+        , m_bSaveAndValidate(saveAndValidate)
+    { }
 
     // Remembers the control the next DDV_ call refers to.
     void PrepareCtrl(int id) { m_idLastControl = id; }
@@ -92,7 +95,7 @@ public:
     virtual void OnOK();
     virtual void OnCancel();
     // A control reported something: a slider moved or was first shown (code kSliderChanged).
-    virtual void OnControlNotify(int /*id*/, int /*code*/) {}
+    virtual void OnControlNotify(int /*id*/, int /*code*/) { }
 
     // Exchanges all members with the controls; false when a validation failed.
     bool UpdateData(bool saveAndValidate = true);
@@ -102,5 +105,5 @@ public:
 
     const int m_nIDTemplate;
     CWnd* m_pParentWnd;
-    CDialogWindow* m_pDlgWnd = nullptr;  // set by the runner while the dialog is shown
+    CDialogWindow* m_pDlgWnd = nullptr; // set by the runner while the dialog is shown
 };

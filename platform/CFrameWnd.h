@@ -19,7 +19,7 @@ public:
     void SetActiveView(CView* pView) { m_pActiveView = pView; }
 
     // Composes and sets the title; the base does nothing.
-    virtual void UpdateTitle() {}
+    virtual void UpdateTitle() { }
 
     // The window text, as last set.
     virtual void SetWindowText(const std::string& text) { m_strTitle = text; }

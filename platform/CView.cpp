@@ -1,7 +1,7 @@
 #include "CView.h"
 
-#include "CWnd.h"
 #include "AfxRes.h"
+#include "CWnd.h"
 
 namespace {
 CPrintService* g_printService = nullptr;

@@ -11,8 +11,8 @@ class CWnd;
 
 // What a print job tells the view: the page range and whether the print dialog is skipped.
 struct CPrintInfo {
-    bool m_bDirect = false;   // print on the current printer without the print dialog
-    bool m_bPreview = false;  // print preview
+    bool m_bDirect = false; // print on the current printer without the print dialog
+    bool m_bPreview = false; // print preview
     int m_nMinPage = 1;
     int m_nMaxPage = 0xFFFF;
     int m_nCurPage = 1;
@@ -66,8 +66,8 @@ public:
 
     // Printing: one job is OnPreparePrinting, OnBeginPrinting, OnDraw per page, OnEndPrinting.
     virtual bool OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
-    virtual void OnBeginPrinting(CDC*, CPrintInfo*) {}
-    virtual void OnEndPrinting(CDC*, CPrintInfo*) {}
+    virtual void OnBeginPrinting(CDC*, CPrintInfo*) { }
+    virtual void OnEndPrinting(CDC*, CPrintInfo*) { }
     bool DoPreparePrinting(CPrintInfo* pInfo);
 
     // The print commands (ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW) go to the
@@ -78,14 +78,14 @@ public:
     void OnFilePrintPreview();
 
     // Input forwarded by the host. flags are the modifier keys; points in client coordinates.
-    virtual void OnHScroll(unsigned /*code*/, unsigned /*pos*/) {}
-    virtual void OnVScroll(unsigned /*code*/, unsigned /*pos*/) {}
-    virtual void OnLButtonDown(unsigned /*flags*/, CPoint /*point*/) {}
-    virtual void OnLButtonDblClk(unsigned /*flags*/, CPoint /*point*/) {}
-    virtual void OnRButtonDown(unsigned /*flags*/, CPoint /*point*/) {}
-    virtual void OnRButtonDblClk(unsigned /*flags*/, CPoint /*point*/) {}
-    virtual void OnTimer(unsigned /*id*/) {}
-    virtual void OnKillFocus() {}
+    virtual void OnHScroll(unsigned /*code*/, unsigned /*pos*/) { }
+    virtual void OnVScroll(unsigned /*code*/, unsigned /*pos*/) { }
+    virtual void OnLButtonDown(unsigned /*flags*/, CPoint /*point*/) { }
+    virtual void OnLButtonDblClk(unsigned /*flags*/, CPoint /*point*/) { }
+    virtual void OnRButtonDown(unsigned /*flags*/, CPoint /*point*/) { }
+    virtual void OnRButtonDblClk(unsigned /*flags*/, CPoint /*point*/) { }
+    virtual void OnTimer(unsigned /*id*/) { }
+    virtual void OnKillFocus() { }
 
 protected:
     CWnd* m_pWnd = nullptr;

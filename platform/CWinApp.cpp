@@ -11,7 +11,8 @@ CWinApp* AfxGetApp()
     return g_app;
 }
 
-CWinApp::CWinApp(std::string appName) : m_pszAppName(std::move(appName))
+CWinApp::CWinApp(std::string appName)
+    : m_pszAppName(std::move(appName))
 {
     g_app = this;
 }

@@ -38,10 +38,9 @@ public:
     const std::string& GetRegistryKeyWord() const { return m_strRegistryKey; }
     int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue);
     bool WriteProfileInt(const std::string& section, const std::string& entry, int value);
-    std::string GetProfileString(const std::string& section, const std::string& entry,
-                                 const std::string& defaultValue = {});
-    bool WriteProfileString(const std::string& section, const std::string& entry,
-                            const std::string& value);
+    std::string GetProfileString(
+        const std::string& section, const std::string& entry, const std::string& defaultValue = {});
+    bool WriteProfileString(const std::string& section, const std::string& entry, const std::string& value);
 
     // The registry the profile uses; the default backend unless a test sets another.
     CRegistry& GetRegistry();

@@ -7,13 +7,13 @@
 // Each program keeps its own templates and hands the dialog runner a lookup by id.
 
 enum class ControlKind {
-    PushButton,     // DefaultButton style marks the default one
-    CheckBox,       // auto check box
-    Edit,           // edit box
-    Static,         // static text
+    PushButton, // DefaultButton style marks the default one
+    CheckBox, // auto check box
+    Edit, // edit box
+    Static, // static text
     GroupBox,
-    Slider,         // horizontal trackbar, no ticks
-    Icon,           // static icon; text holds the icon's resource id in decimal
+    Slider, // horizontal trackbar, no ticks
+    Icon, // static icon; text holds the icon's resource id in decimal
 };
 
 // Style flags of a control template.
@@ -27,12 +27,12 @@ enum ControlStyle : unsigned {
     kVScroll = 1u << 6,
     kRightAlign = 1u << 7,
     kGroup = 1u << 8,
-    kNoPrefix = 1u << 9,  // "&" is shown as it stands
+    kNoPrefix = 1u << 9, // "&" is shown as it stands
 };
 
 struct ControlTemplate {
     ControlKind kind;
-    int id;  // -1 for controls without one
+    int id; // -1 for controls without one
     std::string text;
     int x, y, cx, cy;
     unsigned style;
@@ -42,7 +42,7 @@ struct ControlTemplate {
 struct DialogTemplate {
     int id;
     std::string caption;
-    std::string fontName;  // as the template names it
+    std::string fontName; // as the template names it
     int pointSize;
     int cx, cy;
     std::vector<ControlTemplate> controls;

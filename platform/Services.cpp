@@ -5,7 +5,7 @@
 namespace {
 CMessageService* g_messages = nullptr;
 CFileDialogService* g_fileDialogs = nullptr;
-}
+} // namespace
 
 void AfxSetMessageService(CMessageService* service)
 {

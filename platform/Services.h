@@ -24,11 +24,12 @@ public:
     virtual ~CFileDialogService() = default;
     // filter is the filter name and pattern ("Gridwick ﾌｧｲﾙ (*.gwk)", "*.gwk"). No path when
     // the user cancels.
-    virtual std::optional<std::string> GetOpenFileName(const std::string& filterName,
-                                                       const std::string& pattern) = 0;
-    virtual std::optional<std::string> GetSaveFileName(const std::string& suggestedPath,
-                                                       const std::string& filterName,
-                                                       const std::string& pattern) = 0;
+    virtual std::optional<std::string> GetOpenFileName(
+        const std::string& filterName, const std::string& pattern)
+        = 0;
+    virtual std::optional<std::string> GetSaveFileName(
+        const std::string& suggestedPath, const std::string& filterName, const std::string& pattern)
+        = 0;
 };
 void AfxSetFileDialogService(CFileDialogService* service);
 CFileDialogService* AfxGetFileDialogService();
