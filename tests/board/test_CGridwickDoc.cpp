@@ -127,6 +127,16 @@ TEST_F(GridwickDocTest, StepMarksModifiedAndRefreshesTheTitle)
     EXPECT_EQ(m_frame.m_nUpdates, 1);
 }
 
+TEST_F(GridwickDocTest, GenerationPastTheLargestValueWrapsWithoutOverflow)
+{
+    MakeBoard(10, 10);
+    m_doc.m_nGeneration = 2147483647;
+    m_doc.NextGeneration();
+    EXPECT_EQ(m_doc.m_nGeneration, -2147483647 - 1);
+    m_doc.NextGeneration();
+    EXPECT_EQ(m_doc.m_nGeneration, -2147483647);
+}
+
 TEST_F(GridwickDocTest, DeleteContentsDropsTheBoardButKeepsTheGeneration)
 {
     MakeBoard(10, 10);
