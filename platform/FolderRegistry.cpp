@@ -334,15 +334,20 @@ LONG CFolderRegistry::WriteValues(int folder, const CValueMap& values) const
     return ERROR_SUCCESS;
 }
 
+LONG CFolderRegistry::ReadKeyValues(const CKeyPath& path, int* fd, CValueMap* values) const
+{
+    const LONG error = OpenFolder(path, false, fd);
+    if (error != ERROR_SUCCESS)
+        return error == ERROR_FILE_NOT_FOUND ? ERROR_KEY_DELETED : error;
+    return ReadValues(*fd, values);
+}
+
 LONG CFolderRegistry::DoQueryValue(const CKeyPath& path, const std::string& name, CRegValue* value)
 {
     int fd = -1;
-    LONG error = OpenFolder(path, false, &fd);
-    if (error != ERROR_SUCCESS)
-        return error == ERROR_FILE_NOT_FOUND ? ERROR_KEY_DELETED : error;
-    CFd folder(fd);
     CValueMap values;
-    error = ReadValues(folder.Get(), &values);
+    const LONG error = ReadKeyValues(path, &fd, &values);
+    CFd folder(fd);
     if (error != ERROR_SUCCESS)
         return error;
     auto it = values.find(name);
@@ -355,12 +360,9 @@ LONG CFolderRegistry::DoQueryValue(const CKeyPath& path, const std::string& name
 LONG CFolderRegistry::DoSetValue(const CKeyPath& path, const std::string& name, const CRegValue& value)
 {
     int fd = -1;
-    LONG error = OpenFolder(path, false, &fd);
-    if (error != ERROR_SUCCESS)
-        return error == ERROR_FILE_NOT_FOUND ? ERROR_KEY_DELETED : error;
-    CFd folder(fd);
     CValueMap values;
-    error = ReadValues(folder.Get(), &values);
+    const LONG error = ReadKeyValues(path, &fd, &values);
+    CFd folder(fd);
     if (error != ERROR_SUCCESS)
         return error;
     values[name] = value;
@@ -370,12 +372,9 @@ LONG CFolderRegistry::DoSetValue(const CKeyPath& path, const std::string& name, 
 LONG CFolderRegistry::DoDeleteValue(const CKeyPath& path, const std::string& name)
 {
     int fd = -1;
-    LONG error = OpenFolder(path, false, &fd);
-    if (error != ERROR_SUCCESS)
-        return error == ERROR_FILE_NOT_FOUND ? ERROR_KEY_DELETED : error;
-    CFd folder(fd);
     CValueMap values;
-    error = ReadValues(folder.Get(), &values);
+    const LONG error = ReadKeyValues(path, &fd, &values);
+    CFd folder(fd);
     if (error != ERROR_SUCCESS)
         return error;
     if (values.erase(name) == 0)

@@ -36,6 +36,8 @@ private:
     // Opens the key's folder as a path descriptor into *fd (closed by the caller).
     LONG OpenFolder(const CKeyPath& path, bool create, int* fd) const;
     LONG ReadValues(int folder, CValueMap* values) const;
+    // Opens the key's folder into *fd (closed by the caller whatever the result) and reads its values.
+    LONG ReadKeyValues(const CKeyPath& path, int* fd, CValueMap* values) const;
     LONG WriteValues(int folder, const CValueMap& values) const;
 
     std::string m_strRootFolder;

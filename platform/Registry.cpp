@@ -95,19 +95,15 @@ LONG CRegistry::Resolve(HKEY parent, const std::string& path, CKeyPath* result) 
 
 LONG CRegistry::OpenKey(HKEY parent, const std::string& path, HKEY* result)
 {
-    if (result == nullptr)
-        return ERROR_INVALID_PARAMETER;
-    *result = 0;
-    CKeyPath key;
-    LONG error = Resolve(parent, path, &key);
-    if (error == ERROR_SUCCESS)
-        error = DoOpen(key, false);
-    if (error == ERROR_SUCCESS)
-        *result = AddOpenKey(key);
-    return error;
+    return OpenOrCreateKey(parent, path, false, result);
 }
 
 LONG CRegistry::CreateKey(HKEY parent, const std::string& path, HKEY* result)
+{
+    return OpenOrCreateKey(parent, path, true, result);
+}
+
+LONG CRegistry::OpenOrCreateKey(HKEY parent, const std::string& path, bool create, HKEY* result)
 {
     if (result == nullptr)
         return ERROR_INVALID_PARAMETER;
@@ -115,7 +111,7 @@ LONG CRegistry::CreateKey(HKEY parent, const std::string& path, HKEY* result)
     CKeyPath key;
     LONG error = Resolve(parent, path, &key);
     if (error == ERROR_SUCCESS)
-        error = DoOpen(key, true);
+        error = DoOpen(key, create);
     if (error == ERROR_SUCCESS)
         *result = AddOpenKey(key);
     return error;

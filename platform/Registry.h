@@ -123,6 +123,7 @@ protected:
 
 private:
     const CKeyPath* FindOpenKey(HKEY key) const;
+    LONG OpenOrCreateKey(HKEY parent, const std::string& path, bool create, HKEY* result);
     HKEY AddOpenKey(const CKeyPath& path);
 
     std::map<HKEY, CKeyPath> m_openKeys;
