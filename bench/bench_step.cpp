@@ -1,3 +1,4 @@
+#include "board/BoardStep.h"
 #include "board/CGridwickDoc.h"
 
 #include <benchmark/benchmark.h>
@@ -7,7 +8,8 @@
 #include <vector>
 
 // The step on the largest board against its floor, a copy of the board, and against the rule
-// counted neighbour by neighbour. Compare figures of one run only.
+// counted neighbour by neighbour; also the SSE2 version on its own. Compare figures of one run
+// only.
 
 namespace {
 
@@ -38,6 +40,28 @@ void StepOnRandomBoard(benchmark::State& state, double liveShare)
         if (++steps == 50) {
             state.PauseTiming();
             std::memcpy(doc.m_pCells, start.data(), kCells);
+            steps = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kCells));
+}
+
+// The SSE2 version, which processors without AVX2 run: for comparison only.
+void BM_StepSse2_Random50(benchmark::State& state)
+{
+    std::vector<unsigned char> cells(kCells);
+    std::vector<unsigned char> scratch(kCells);
+    FillRandom(cells.data(), 0.5);
+    const std::vector<unsigned char> start = cells;
+    int steps = 0;
+    for (auto _ : state) {
+        StepBoardWith(StepVersion::Sse2, cells.data(), scratch.data(), kSide, kSide);
+        benchmark::DoNotOptimize(cells.data());
+        if (++steps == 50) {
+            state.PauseTiming();
+            cells = start;
             steps = 0;
             state.ResumeTiming();
         }
@@ -114,6 +138,7 @@ void BM_Memcpy_Board(benchmark::State& state)
 BENCHMARK(BM_Memcpy_Board)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Step_Random50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Step_Random0_5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepSse2_Random50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReferenceStep_Random50)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

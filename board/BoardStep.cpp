@@ -3,19 +3,23 @@
 #include <cstddef>
 #include <cstring>
 
-// The step walks the board row by row. For each row r it keeps the triple sums
-//   T(r)[x] = live cells among columns x - 1, x and x + 1 of row r,
-// counting interior cells only (T of a border row is all zeros), in three scratch rows that take
-// turns. A cell's neighbour count is then T(y - 1) + T(y) + T(y + 1) minus the cell itself where it
-// counted. One pass over row y computes T(y + 1) from row y + 1, which is still untouched, and
-// writes row y's new bytes in place.
+// The step walks the board from the top and keeps, in scratch rows, for the row r it is at:
+//   T(r) = the triple sums of row r: T(r)[x] counts the live cells among columns x - 1, x and
+//          x + 1 of row r, interior cells only (T of a border row is all zeros);
+//   A(r) = T(r - 1) + T(r) minus each cell of row r itself where it counted,
+// so that the neighbour count of row r is A(r) + T(r + 1). A pass over row r reads row r + 1,
+// which is still untouched, for T(r + 1), writes row r's new bytes in place, and leaves A(r + 1)
+// and T(r + 1) for the next pass. Between the border rows the passes take two rows at once: the
+// bytes of row r + 1 are read once for its triple sums and for its rule, and its new bytes are
+// stored one block late, once the next block has read their neighbours.
 //
-// The pass works on blocks of N bytes with the compiler's generic vectors: the rule is branch-free
+// A pass works on blocks of N bytes with the compiler's generic vectors: the rule is branch-free
 // byte arithmetic (live = min(byte, 1); "keep" = count == 2 as a byte mask over the old byte;
 // "born" = count == 3 as a mask, whose 0 - 0xFF is 1). Blocks that touch the border columns take
 // lane masks; the last block of a row ends at the row's end and overlaps the one before, so it
-// works from the bytes saved before that row was written. N is 16 (SSE2, any x86-64), 32 (AVX2) or
-// 64 (AVX-512); the wider versions are compiled for their instruction sets and picked at run time.
+// works from bytes read before that part of the row was written. N is 16 (SSE2, any x86-64), 32
+// (AVX2) or 64 (AVX-512); the wider versions are compiled for their instruction sets and picked at
+// run time.
 
 #if defined(__GNUC__) && !defined(__clang__)
 // The vector helpers below are always inlined; no vector crosses a call boundary.
@@ -52,8 +56,8 @@ template <int N> GW_INLINE typename Lanes<N>::Vector Live(const typename Lanes<N
     return v > one ? one : v;
 }
 
-// Lane masks of one block at column x0 for the triple sums (columns x - 1, x, x + 1) and for the
-// cell itself: 0xFF where that column is interior, 0 where it is a border column or off the row.
+// Lane masks of one block for columns x - 1, x and x + 1 of each lane's column x: 0xFF where that
+// column is interior, 0 where it is a border column or off the row.
 template <int N> struct BlockMasks {
     typename Lanes<N>::Vector left;
     typename Lanes<N>::Vector middle;
@@ -72,38 +76,92 @@ template <int N> BlockMasks<N> MasksAt(int x0, int width)
     return m;
 }
 
-// New bytes of one block of row y. old holds the block's bytes before the step; next points at the
-// same columns of row y + 1; above, here and below at the same columns of T(y - 1), T(y), T(y + 1).
-// NextInterior: row y + 1 is interior, so T(y + 1) is computed here and stored to below (otherwise
-// it is zero). RowInterior: row y is interior, so the cell itself is taken out of its count.
-template <int N, bool Masked, bool NextInterior, bool RowInterior>
-GW_INLINE void StepBlock(Byte* out, const typename Lanes<N>::Vector& old, const Byte* next, const Byte* above,
-    const Byte* here, Byte* below, const BlockMasks<N>& masks)
+// One block of an interior row at p: its bytes, its triple sums, and its triple sums without the
+// cells themselves.
+template <int N> struct Triple {
+    typename Lanes<N>::Vector old;
+    typename Lanes<N>::Vector sum;
+    typename Lanes<N>::Vector sides;
+};
+
+template <int N, bool Masked> GW_INLINE Triple<N> TripleAt(const Byte* p, const BlockMasks<N>& masks)
 {
     using Vector = typename Lanes<N>::Vector;
-    Vector count = Load<N>(above) + Load<N>(here);
+    Triple<N> t;
+    t.old = Load<N>(p);
+    Vector left = Live<N>(Load<N>(p - 1));
+    Vector middle = Live<N>(t.old);
+    Vector right = Live<N>(Load<N>(p + 1));
+    if constexpr (Masked) {
+        left &= masks.left;
+        middle &= masks.middle;
+        right &= masks.right;
+    }
+    t.sides = left + right;
+    t.sum = t.sides + middle;
+    return t;
+}
+
+// The rule: 1 where the count is 3, the old byte where it is 2, else 0.
+template <int N>
+GW_INLINE typename Lanes<N>::Vector Rule(
+    const typename Lanes<N>::Vector& count, const typename Lanes<N>::Vector& old)
+{
+    using Vector = typename Lanes<N>::Vector;
+    if constexpr (N == 64) {
+        // AVX-512 selects by mask registers: two compares and two masked moves.
+        const Vector one = Vector{} + 1;
+        return count == 2 ? old : (count == 3 ? one : Vector{});
+    } else {
+        return (reinterpret_cast<Vector>(count == 2) & old) - reinterpret_cast<Vector>(count == 3);
+    }
+}
+
+// The scratch rows of one pass, at the columns of one block: A and T of the pass's first row, and
+// those of the row after the pass, which the pass writes.
+struct ScratchRows {
+    Byte* a;
+    Byte* t;
+    Byte* nextA;
+    Byte* nextT;
+
+    ScratchRows At(int x) const { return {a + x, t + x, nextA + x, nextT + x}; }
+};
+
+// New bytes of one block of row y, from its old bytes and, when row y + 1 is interior
+// (NextInterior), that row's bytes at next; otherwise T(y + 1) is zero.
+template <int N, bool Masked, bool NextInterior>
+GW_INLINE void StepBlock(Byte* out, const typename Lanes<N>::Vector& old, const Byte* next,
+    const ScratchRows& s, const BlockMasks<N>& masks)
+{
+    using Vector = typename Lanes<N>::Vector;
+    const Vector a = Load<N>(s.a);
     if constexpr (NextInterior) {
-        Vector left = Live<N>(Load<N>(next - 1));
-        Vector middle = Live<N>(Load<N>(next));
-        Vector right = Live<N>(Load<N>(next + 1));
-        if constexpr (Masked) {
-            left &= masks.left;
-            middle &= masks.middle;
-            right &= masks.right;
-        }
-        const Vector triple = left + middle + right;
-        Store<N>(below, triple);
-        count += triple;
+        const Triple<N> below = TripleAt<N, Masked>(next, masks);
+        Store<N>(s.nextT, below.sum);
+        Store<N>(s.nextA, Load<N>(s.t) + below.sides);
+        Store<N>(out, Rule<N>(a + below.sum, old));
+    } else {
+        Store<N>(s.nextT, Vector{});
+        Store<N>(s.nextA, Load<N>(s.t));
+        Store<N>(out, Rule<N>(a, old));
     }
-    if constexpr (RowInterior) {
-        Vector self = Live<N>(old);
-        if constexpr (Masked)
-            self &= masks.middle;
-        count -= self;
-    }
-    const Vector keep = reinterpret_cast<Vector>(count == 2) & old;
-    const Vector born = reinterpret_cast<Vector>(count == 3);
-    Store<N>(out, keep - born);
+}
+
+// New bytes of one block of the interior rows y and y + 1, where row y + 2 is interior too. row0
+// receives row y's new bytes (old0 holds them before the step); row1 and row2 point at the same
+// columns of rows y + 1 and y + 2, of which row1 and one byte either side are not yet written.
+// Returns row y + 1's new bytes, for the caller to store.
+template <int N, bool Masked>
+GW_INLINE typename Lanes<N>::Vector StepPairBlock(Byte* row0, const typename Lanes<N>::Vector& old0,
+    const Byte* row1, const Byte* row2, const ScratchRows& s, const BlockMasks<N>& masks)
+{
+    const Triple<N> first = TripleAt<N, Masked>(row1, masks);
+    const Triple<N> second = TripleAt<N, Masked>(row2, masks);
+    Store<N>(s.nextT, second.sum);
+    Store<N>(s.nextA, first.sum + second.sides);
+    Store<N>(row0, Rule<N>(Load<N>(s.a) + first.sum, old0));
+    return Rule<N>(Load<N>(s.t) + first.sides + second.sum, first.old);
 }
 
 // Where the blocks of a row start: the first at 0; unmasked ones from N while they stay clear of
@@ -117,26 +175,63 @@ template <int N> struct RowPlan {
     BlockMasks<N> end;
 };
 
-template <int N, bool NextInterior, bool RowInterior>
-GW_INLINE void StepRow(Byte* row, int width, const Byte* above, const Byte* here, Byte* below, const RowPlan<N>& plan)
+// Row y alone, as StepBlock describes, in the blocks of plan.
+template <int N, bool NextInterior>
+GW_INLINE void StepRow(Byte* row, int width, const ScratchRows& s, const RowPlan<N>& plan)
 {
     const Byte* next = row + width;
     const auto lastOld = Load<N>(row + plan.last);
-    StepBlock<N, true, NextInterior, RowInterior>(row, Load<N>(row), next, above, here, below, plan.first);
+    StepBlock<N, true, NextInterior>(row, Load<N>(row), next, s, plan.first);
     int x = N;
-    for (; x < plan.middleEnd; x += N) {
-        StepBlock<N, false, NextInterior, RowInterior>(
-            row + x, Load<N>(row + x), next + x, above + x, here + x, below + x, plan.first);
-    }
-    if (x < plan.last) {
-        StepBlock<N, true, NextInterior, RowInterior>(
-            row + x, Load<N>(row + x), next + x, above + x, here + x, below + x, plan.gap);
-    }
+    for (; x < plan.middleEnd; x += N)
+        StepBlock<N, false, NextInterior>(row + x, Load<N>(row + x), next + x, s.At(x), plan.first);
+    if (x < plan.last)
+        StepBlock<N, true, NextInterior>(row + x, Load<N>(row + x), next + x, s.At(x), plan.gap);
     const int l = plan.last;
-    StepBlock<N, true, NextInterior, RowInterior>(row + l, lastOld, next + l, above + l, here + l, below + l, plan.end);
+    StepBlock<N, true, NextInterior>(row + l, lastOld, next + l, s.At(l), plan.end);
 }
 
-// The step for boards of at least 3 rows and at least N columns; scratch needs 3 x width bytes.
+// Rows y and y + 1 as StepPairBlock describes, in the blocks of plan.
+template <int N> struct PairRows {
+    Byte* row0;
+    Byte* row1;
+    const Byte* row2;
+    // Row y + 1's new bytes of the block before, still to be stored at column pendingAt.
+    typename Lanes<N>::Vector pending;
+    int pendingAt;
+};
+
+template <int N, bool Masked>
+GW_INLINE void StepPairAt(PairRows<N>& rows, int x, const typename Lanes<N>::Vector& old0,
+    const ScratchRows& s, const BlockMasks<N>& masks)
+{
+    const auto out1
+        = StepPairBlock<N, Masked>(rows.row0 + x, old0, rows.row1 + x, rows.row2 + x, s.At(x), masks);
+    Store<N>(rows.row1 + rows.pendingAt, rows.pending);
+    rows.pending = out1;
+    rows.pendingAt = x;
+}
+
+template <int N>
+GW_INLINE void StepRowPair(Byte* row0, int width, const ScratchRows& s, const RowPlan<N>& plan)
+{
+    PairRows<N> rows;
+    rows.row0 = row0;
+    rows.row1 = row0 + width;
+    rows.row2 = rows.row1 + width;
+    const auto lastOld0 = Load<N>(row0 + plan.last);
+    rows.pending = StepPairBlock<N, true>(row0, Load<N>(row0), rows.row1, rows.row2, s, plan.first);
+    rows.pendingAt = 0;
+    int x = N;
+    for (; x < plan.middleEnd; x += N)
+        StepPairAt<N, false>(rows, x, Load<N>(row0 + x), s, plan.first);
+    if (x < plan.last)
+        StepPairAt<N, true>(rows, x, Load<N>(row0 + x), s, plan.gap);
+    StepPairAt<N, true>(rows, plan.last, lastOld0, s, plan.end);
+    Store<N>(rows.row1 + rows.pendingAt, rows.pending);
+}
+
+// The step for boards of at least 4 rows and at least N columns; scratch needs 4 x width bytes.
 template <int N> GW_INLINE void StepInBlocks(Byte* cells, Byte* scratch, int width, int height)
 {
     RowPlan<N> plan;
@@ -148,34 +243,32 @@ template <int N> GW_INLINE void StepInBlocks(Byte* cells, Byte* scratch, int wid
     plan.gap = MasksAt<N>(plan.middleEnd, width);
     plan.end = MasksAt<N>(plan.last, width);
 
+    // A(0) and T(0) are zero: row 0 is a border row and there is no row above it.
     const std::size_t w = static_cast<std::size_t>(width);
-    Byte* above = scratch;
-    Byte* here = scratch + w;
-    Byte* below = scratch + 2 * w;
-    std::memset(scratch, 0, 3 * w);
-    for (int y = 0; y < height; ++y) {
-        Byte* row = cells + static_cast<std::size_t>(y) * w;
-        const bool rowInterior = y >= 1 && y <= height - 2;
-        if (y + 1 <= height - 2) {
-            if (rowInterior)
-                StepRow<N, true, true>(row, width, above, here, below, plan);
-            else
-                StepRow<N, true, false>(row, width, above, here, below, plan);
-        } else {
-            std::memset(below, 0, w);
-            if (rowInterior)
-                StepRow<N, false, true>(row, width, above, here, below, plan);
-            else
-                StepRow<N, false, false>(row, width, above, here, below, plan);
-        }
-        Byte* const oldest = above;
-        above = here;
-        here = below;
-        below = oldest;
+    std::memset(scratch, 0, 2 * w);
+    ScratchRows s = {scratch, scratch + w, scratch + 2 * w, scratch + 3 * w};
+    auto turn = [&s]() { s = {s.nextA, s.nextT, s.a, s.t}; };
+    auto rowAt = [&](int y) { return cells + static_cast<std::size_t>(y) * w; };
+
+    // Row 0, then pairs of rows while the row below the pair is interior, then the rest.
+    StepRow<N, true>(rowAt(0), width, s, plan);
+    turn();
+    int y = 1;
+    for (; y + 2 <= height - 2; y += 2) {
+        StepRowPair<N>(rowAt(y), width, s, plan);
+        turn();
+    }
+    for (; y < height; ++y) {
+        if (y + 1 <= height - 2)
+            StepRow<N, true>(rowAt(y), width, s, plan);
+        else
+            StepRow<N, false>(rowAt(y), width, s, plan);
+        turn();
     }
 }
 
-// The rule as it reads, with a full array of counts: for boards narrower than a block.
+// The rule as it reads, with a full array of counts: for boards narrower than a block or lower
+// than 4 rows.
 void StepCountingEachNeighbour(Byte* cells, Byte* counts, int width, int height)
 {
     const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -248,16 +341,18 @@ void StepBoardWith(StepVersion version, unsigned char* cells, unsigned char* scr
         return;
     }
 #if GW_STEP_WIDE
-    if (version == StepVersion::Avx512 && width >= 64) {
+    if (height >= 4 && version == StepVersion::Avx512 && width >= 64) {
         StepAvx512(cells, scratch, width, height);
         return;
     }
-    if (version != StepVersion::Sse2 && width >= 32) {
+    if (height >= 4 && version != StepVersion::Sse2 && width >= 32) {
         StepAvx2(cells, scratch, width, height);
         return;
     }
+#else
+    static_cast<void>(version);
 #endif
-    if (width >= 16)
+    if (width >= 16 && height >= 4)
         StepSse2(cells, scratch, width, height);
     else
         StepCountingEachNeighbour(cells, scratch, width, height);
@@ -266,7 +361,7 @@ void StepBoardWith(StepVersion version, unsigned char* cells, unsigned char* scr
 void StepBoard(unsigned char* cells, unsigned char* scratch, int width, int height)
 {
     static const StepVersion widest = IsStepVersionAvailable(StepVersion::Avx512) ? StepVersion::Avx512
-        : IsStepVersionAvailable(StepVersion::Avx2)                              ? StepVersion::Avx2
-                                                                                 : StepVersion::Sse2;
+        : IsStepVersionAvailable(StepVersion::Avx2)                               ? StepVersion::Avx2
+                                                                                  : StepVersion::Sse2;
     StepBoardWith(widest, cells, scratch, width, height);
 }

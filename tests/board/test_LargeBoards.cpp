@@ -1,0 +1,127 @@
+#include "board/BoardStep.h"
+#include "board/CGridwickDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// Each version of the step against the rule as written, and the large boards' own arrays.
+
+namespace {
+
+using Board = std::vector<unsigned char>;
+
+// Interior live cells add 1 to each of their eight neighbours; then count 3 gives 1, count 2
+// keeps the byte, anything else gives 0.
+void ReferenceStep(Board& cells, int width, int height)
+{
+    std::vector<int> counts(cells.size(), 0);
+    for (int y = 1; y <= height - 2; ++y)
+        for (int x = 1; x <= width - 2; ++x)
+            if (cells[y * width + x] != 0)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (dx != 0 || dy != 0)
+                            ++counts[(y + dy) * width + (x + dx)];
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (counts[i] == 3)
+            cells[i] = 1;
+        else if (counts[i] != 2)
+            cells[i] = 0;
+    }
+}
+
+TEST(StepVersions, EachAvailableVersionFollowsTheRule)
+{
+    ASSERT_TRUE(IsStepVersionAvailable(StepVersion::Sse2));
+    // Widths around each vector width (one block, a block and a bit, blocks that end next to the
+    // border), heights that do and do not split into pairs of rows.
+    const int widths[] = {16, 17, 18, 31, 32, 33, 34, 47, 63, 64, 65, 66, 95, 127, 128, 130, 200};
+    const int heights[] = {4, 5, 6, 7, 8, 13};
+    std::mt19937 rng(99);
+    for (StepVersion version : {StepVersion::Sse2, StepVersion::Avx2, StepVersion::Avx512}) {
+        if (!IsStepVersionAvailable(version))
+            continue;
+        for (int width : widths) {
+            for (int height : heights) {
+                for (int density : {10, 45, 80}) {
+                    Board cells(static_cast<std::size_t>(width) * height);
+                    std::uniform_int_distribution<int> percent(0, 99);
+                    std::uniform_int_distribution<int> liveByte(1, 255);
+                    for (unsigned char& c : cells)
+                        c = percent(rng) < density ? static_cast<unsigned char>(liveByte(rng)) : 0;
+                    Board expected = cells;
+                    Board scratch(cells.size());
+                    for (int g = 1; g <= 4; ++g) {
+                        for (unsigned char& s : scratch)
+                            s = static_cast<unsigned char>(rng());
+                        ReferenceStep(expected, width, height);
+                        StepBoardWith(version, cells.data(), scratch.data(), width, height);
+                        ASSERT_EQ(cells, expected)
+                            << "version " << static_cast<int>(version) << ", " << width << " x " << height
+                            << ", " << density << " % live, generation " << g;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(LargeBoardArrays, EveryAllocationIsZeroAndALoadedBoardIsTheSavedOne)
+{
+    char pattern[] = "/tmp/gw_large_boards_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string path = folder + "/large.gwk";
+
+    CGridwickDoc doc;
+    doc.m_nWidth = 2000;
+    doc.m_nHeight = 2000;
+    doc.AllocateBoard();
+    ASSERT_TRUE(doc.IsBoardReady());
+    const std::size_t n = 2000 * 2000;
+    std::mt19937 rng(5);
+    for (std::size_t i = 0; i < n; ++i) {
+        ASSERT_EQ(doc.m_pCells[i], 0) << i;
+        ASSERT_EQ(doc.m_pCounts[i], 0) << i;
+        doc.m_pCells[i] = static_cast<unsigned char>(rng() % 3);
+        doc.m_pCounts[i] = 0xAA;
+    }
+    const Board saved(doc.m_pCells, doc.m_pCells + n);
+    doc.m_nGeneration = 7;
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+
+    // A second allocation of the same size starts from zeros again.
+    doc.AllocateBoard();
+    ASSERT_TRUE(doc.IsBoardReady());
+    EXPECT_EQ(Board(doc.m_pCells, doc.m_pCells + n), Board(n, 0));
+    EXPECT_EQ(Board(doc.m_pCounts, doc.m_pCounts + n), Board(n, 0));
+
+    // Loading over a smaller board, and over a board of the same size.
+    for (int side : {100, 2000}) {
+        doc.DeleteContents();
+        doc.m_nWidth = side;
+        doc.m_nHeight = side;
+        doc.AllocateBoard();
+        ASSERT_EQ(doc.OnOpenDocument(path), CDocument::OpenResult::Opened) << side;
+        ASSERT_EQ(doc.m_nWidth, 2000);
+        ASSERT_EQ(doc.m_nHeight, 2000);
+        EXPECT_EQ(doc.m_nGeneration, 7);
+        EXPECT_EQ(Board(doc.m_pCells, doc.m_pCells + n), saved) << side;
+    }
+    doc.NextGeneration();
+    Board expected = saved;
+    ReferenceStep(expected, 2000, 2000);
+    EXPECT_EQ(Board(doc.m_pCells, doc.m_pCells + n), expected);
+
+    doc.DeleteContents();
+    EXPECT_FALSE(doc.IsBoardReady());
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
