@@ -1,3 +1,4 @@
+#include "IdleWnd.h"
 #include "platform/qt/CImageDC.h"
 #include "platform/qt/CViewWidget.h"
 
@@ -21,21 +22,6 @@ constexpr int kSide = 2000;
 constexpr int kClientW = 1920;
 constexpr int kClientH = 1080;
 
-// A window that is only a client area of a fixed size.
-class BenchWnd : public CWnd {
-public:
-    CRect GetClientRect() const override { return CRect{0, 0, kClientW, kClientH}; }
-    void ShowScrollBar(int, bool) override { }
-    void EnableScrollBar(int, int) override { }
-    void SetScrollRange(int, int, int, bool) override { }
-    void SetScrollPos(int, int, bool) override { }
-    void InvalidateRect(const CRect*, bool) override { }
-    void SetTimer(unsigned, unsigned) override { }
-    void KillTimer(unsigned) override { }
-    void SetFocus() override { }
-    std::unique_ptr<CDC> GetClientDC() override { return nullptr; }
-};
-
 void FillHalfLive(CGridwickDoc& doc)
 {
     doc.m_nWidth = kSide;
@@ -51,7 +37,7 @@ void RepaintIntoImage(benchmark::State& state, int pitch, bool gridLines)
 {
     CGridwickDoc doc;
     FillHalfLive(doc);
-    BenchWnd wnd;
+    IdleWnd wnd(kClientW, kClientH);
     CGridwickView view;
     view.SetDocument(&doc);
     view.AttachWindow(&wnd);

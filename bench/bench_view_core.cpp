@@ -1,6 +1,7 @@
 // The board view's share of a repaint, without pixels: the visible range, the column edges, the
 // row loop and the grid lines, against device contexts that only count what reaches them.
 
+#include "IdleWnd.h"
 #include "board/CGridwickDoc.h"
 #include "platform/CDC.h"
 #include "platform/CWnd.h"
@@ -13,27 +14,6 @@
 #include <random>
 
 namespace {
-
-// A view window of a fixed size that ignores every request.
-class IdleWnd : public CWnd {
-public:
-    IdleWnd(int w, int h)
-        : m_client{0, 0, w, h}
-    { }
-    CRect GetClientRect() const override { return m_client; }
-    void ShowScrollBar(int, bool) override { }
-    void EnableScrollBar(int, int) override { }
-    void SetScrollRange(int, int, int, bool) override { }
-    void SetScrollPos(int, int, bool) override { }
-    void InvalidateRect(const CRect*, bool) override { }
-    void SetTimer(unsigned, unsigned) override { }
-    void KillTimer(unsigned) override { }
-    void SetFocus() override { }
-    std::unique_ptr<CDC> GetClientDC() override { return nullptr; }
-
-private:
-    CRect m_client;
-};
 
 // Counts fills and lines. With rowFills, a row of cells is one call that only reads the row's
 // bytes, as a backend with a run fill would; otherwise CDC's default turns each live cell into
