@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/AfxTypes.h"
-#include "res/DialogTemplate.h"
+#include "platform/DialogTemplate.h"
 
 #include <string>
 #include <vector>
