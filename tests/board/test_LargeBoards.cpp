@@ -1,6 +1,8 @@
 #include "board/BoardStep.h"
 #include "board/CGridwickDoc.h"
 
+#include "ReferenceStep.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,26 +17,6 @@
 namespace {
 
 using Board = std::vector<unsigned char>;
-
-// Interior live cells add 1 to each of their eight neighbours; then count 3 gives 1, count 2
-// keeps the byte, anything else gives 0.
-void ReferenceStep(Board& cells, int width, int height)
-{
-    std::vector<int> counts(cells.size(), 0);
-    for (int y = 1; y <= height - 2; ++y)
-        for (int x = 1; x <= width - 2; ++x)
-            if (cells[y * width + x] != 0)
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        if (dx != 0 || dy != 0)
-                            ++counts[(y + dy) * width + (x + dx)];
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (counts[i] == 3)
-            cells[i] = 1;
-        else if (counts[i] != 2)
-            cells[i] = 0;
-    }
-}
 
 TEST(StepVersions, EachAvailableVersionFollowsTheRule)
 {
