@@ -2,14 +2,9 @@
 // host, start-up from the command line, the message loop and the end.
 #include "app/CGridwickApp.h"
 #include "platform/CCommandLineInfo.h"
-#include "platform/qt/CQtDialogRunner.h"
-#include "platform/qt/CQtFileDialogService.h"
+#include "platform/qt/CGridwickQtServices.h"
 #include "platform/qt/CQtFrameHost.h"
 #include "platform/qt/CQtMainWindow.h"
-#include "platform/qt/CQtMessageService.h"
-#include "platform/qt/CQtPrintService.h"
-#include "platform/qt/ResourceImages.h"
-#include "res/Resources.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -87,25 +82,9 @@ int main(int argc, char* argv[])
 
     CGridwickApp theApp;
 
-    CQtMessageService messages(theApp.m_pszAppName);
-    CQtFileDialogService fileDialogs;
-    CQtDialogRunner dialogRunner(FindDialogTemplate, [](int id) {
-        const PixelImage* image = FindIcon(id, 32);
-        return image != nullptr ? QPixmap::fromImage(PixelImageToQImage(*image)) : QPixmap();
-    });
-    CQtPrintService printing;
-    AfxSetMessageService(&messages);
-    AfxSetFileDialogService(&fileDialogs);
-    AfxSetDialogRunner(&dialogRunner);
-    AfxSetPrintService(&printing);
-
+    CGridwickQtServices services(theApp.m_pszAppName);
     CQtFrameHost host;
-    host.m_onWindow = [&](CQtMainWindow* window) {
-        messages.SetMainWindow(window);
-        fileDialogs.SetMainWindow(window);
-        dialogRunner.SetMainWindow(window);
-        printing.SetDialogParent(window);
-    };
+    host.m_onWindow = [&services](CQtMainWindow* window) { services.SetMainWindow(window); };
     host.m_onDropFile = [&theApp](const std::string& path) { theApp.OpenDocumentFile(path); };
 
     CCommandLineInfo cmdInfo;
@@ -119,9 +98,5 @@ int main(int argc, char* argv[])
     // application its recent-file list on the way.
     const int exitCode = theApp.ExitInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    AfxSetMessageService(nullptr);
-    AfxSetFileDialogService(nullptr);
-    AfxSetDialogRunner(nullptr);
-    AfxSetPrintService(nullptr);
     return exitCode;
 }

@@ -3,14 +3,9 @@
 #include "platform/CCommandLineInfo.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CSingleDocTemplate.h"
-#include "platform/qt/CQtDialogRunner.h"
-#include "platform/qt/CQtFileDialogService.h"
+#include "platform/qt/CGridwickQtServices.h"
 #include "platform/qt/CQtFrameHost.h"
 #include "platform/qt/CQtMainWindow.h"
-#include "platform/qt/CQtMessageService.h"
-#include "platform/qt/CQtPrintService.h"
-#include "platform/qt/ResourceImages.h"
-#include "res/Resources.h"
 #include "view/CScrollMapper.h"
 
 #include <QApplication>
@@ -63,25 +58,10 @@ void BM_StartupToShownWindow(benchmark::State& state)
         bool shown = false;
         {
             CGridwickApp app;
-            CQtMessageService messages(app.m_pszAppName);
-            CQtFileDialogService fileDialogs;
-            CQtDialogRunner dialogRunner(FindDialogTemplate, [](int id) {
-                const PixelImage* image = FindIcon(id, 32);
-                return image != nullptr ? QPixmap::fromImage(PixelImageToQImage(*image)) : QPixmap();
-            });
-            CQtPrintService printing;
-            AfxSetMessageService(&messages);
-            AfxSetFileDialogService(&fileDialogs);
-            AfxSetDialogRunner(&dialogRunner);
-            AfxSetPrintService(&printing);
+            CGridwickQtServices services(app.m_pszAppName);
             CQtFrameHost host;
             FirstPaint painted;
-            host.m_onWindow = [&](CQtMainWindow* window) {
-                messages.SetMainWindow(window);
-                fileDialogs.SetMainWindow(window);
-                dialogRunner.SetMainWindow(window);
-                printing.SetDialogParent(window);
-            };
+            host.m_onWindow = [&services](CQtMainWindow* window) { services.SetMainWindow(window); };
             QApplication::instance()->installEventFilter(&painted);
 
             const char* argv[] = {"Gridwick", g_boardPath.c_str()};
@@ -109,10 +89,6 @@ void BM_StartupToShownWindow(benchmark::State& state)
             app.ExitInstance();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             theBoardMapper = CScrollMapper();
-            AfxSetMessageService(nullptr);
-            AfxSetFileDialogService(nullptr);
-            AfxSetDialogRunner(nullptr);
-            AfxSetPrintService(nullptr);
         }
         if (!shown) {
             state.SkipWithError("the main window was not shown");

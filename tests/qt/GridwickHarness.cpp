@@ -6,8 +6,6 @@
 #include "platform/CSingleDocTemplate.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/qt/CQtMainWindow.h"
-#include "platform/qt/ResourceImages.h"
-#include "res/Resources.h"
 #include "view/CGridwickView.h"
 #include "view/CScrollMapper.h"
 
@@ -16,20 +14,10 @@
 
 GridwickHarness::GridwickHarness()
     : m_registry(std::make_shared<CMemoryRegistry>())
-    , m_runner(FindDialogTemplate, [](int id) {
-        const PixelImage* image = FindIcon(id, 32);
-        return image != nullptr ? QPixmap::fromImage(PixelImageToQImage(*image)) : QPixmap();
-    })
+    , m_services(m_app.m_pszAppName)
 {
     m_app.SetRegistry(m_registry);
-    AfxSetMessageService(&m_messages);
-    AfxSetFileDialogService(&m_fileDialogs);
-    AfxSetDialogRunner(&m_runner);
-    m_host.m_onWindow = [this](CQtMainWindow* window) {
-        m_messages.SetMainWindow(window);
-        m_fileDialogs.SetMainWindow(window);
-        m_runner.SetMainWindow(window);
-    };
+    m_host.m_onWindow = [this](CQtMainWindow* window) { m_services.SetMainWindow(window); };
     m_host.m_onDropFile = [this](const std::string& path) { m_app.OpenDocumentFile(path); };
 }
 
@@ -37,12 +25,9 @@ GridwickHarness::~GridwickHarness()
 {
     m_app.ExitInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // The global mapper still names the window that is gone; the next program in this process
-    // starts as a fresh process would.
+    // The global mapper keeps the last board's offsets; the next program in this process starts
+    // as a fresh process would.
     theBoardMapper = CScrollMapper();
-    AfxSetMessageService(nullptr);
-    AfxSetFileDialogService(nullptr);
-    AfxSetDialogRunner(nullptr);
 }
 
 void GridwickHarness::SetStoredSetting(const std::string& name, int value)

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "app/CGridwickApp.h"
-#include "platform/qt/CQtDialogRunner.h"
-#include "platform/qt/CQtFileDialogService.h"
+#include "platform/qt/CGridwickQtServices.h"
 #include "platform/qt/CQtFrameHost.h"
-#include "platform/qt/CQtMessageService.h"
 
 #include <memory>
 #include <string>
@@ -38,8 +36,6 @@ public:
 
     std::shared_ptr<CMemoryRegistry> m_registry;
     CGridwickApp m_app;
-    CQtMessageService m_messages;
-    CQtFileDialogService m_fileDialogs;
-    CQtDialogRunner m_runner;
+    CGridwickQtServices m_services;
     CQtFrameHost m_host;
 };
