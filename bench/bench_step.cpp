@@ -1,5 +1,6 @@
 #include "board/BoardStep.h"
 #include "board/CGridwickDoc.h"
+#include "tests/board/ReferenceStep.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,22 +25,20 @@ void FillRandom(unsigned char* cells, double liveShare)
         cells[i] = live(rng) ? 1 : 0;
 }
 
-void StepOnRandomBoard(benchmark::State& state, double liveShare)
+// Times step on a random board, starting the board again every 50 generations, off the clock,
+// so that it neither dies out nor settles.
+template <class Step>
+void TimeSteps(benchmark::State& state, unsigned char* cells, double liveShare, Step step)
 {
-    CGridwickDoc doc;
-    doc.m_nWidth = kSide;
-    doc.m_nHeight = kSide;
-    doc.AllocateBoard();
-    FillRandom(doc.m_pCells, liveShare);
-    std::vector<unsigned char> start(doc.m_pCells, doc.m_pCells + kCells);
+    FillRandom(cells, liveShare);
+    const std::vector<unsigned char> start(cells, cells + kCells);
     int steps = 0;
     for (auto _ : state) {
-        doc.NextGeneration();
-        benchmark::DoNotOptimize(doc.m_pCells);
-        // Keep the board from dying out or settling: start again now and then, off the clock.
+        step();
+        benchmark::DoNotOptimize(cells);
         if (++steps == 50) {
             state.PauseTiming();
-            std::memcpy(doc.m_pCells, start.data(), kCells);
+            std::memcpy(cells, start.data(), kCells);
             steps = 0;
             state.ResumeTiming();
         }
@@ -48,26 +47,14 @@ void StepOnRandomBoard(benchmark::State& state, double liveShare)
         static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kCells));
 }
 
-// The SSE2 version, which processors without AVX2 run: for comparison only.
-void BM_StepSse2_Random50(benchmark::State& state)
+// The shipped step, through the document.
+void StepOnRandomBoard(benchmark::State& state, double liveShare)
 {
-    std::vector<unsigned char> cells(kCells);
-    std::vector<unsigned char> scratch(kCells);
-    FillRandom(cells.data(), 0.5);
-    const std::vector<unsigned char> start = cells;
-    int steps = 0;
-    for (auto _ : state) {
-        StepBoardWith(StepVersion::Sse2, cells.data(), scratch.data(), kSide, kSide);
-        benchmark::DoNotOptimize(cells.data());
-        if (++steps == 50) {
-            state.PauseTiming();
-            cells = start;
-            steps = 0;
-            state.ResumeTiming();
-        }
-    }
-    state.SetBytesProcessed(
-        static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kCells));
+    CGridwickDoc doc;
+    doc.m_nWidth = kSide;
+    doc.m_nHeight = kSide;
+    doc.AllocateBoard();
+    TimeSteps(state, doc.m_pCells, liveShare, [&doc] { doc.NextGeneration(); });
 }
 
 void BM_Step_Random50(benchmark::State& state)
@@ -80,44 +67,20 @@ void BM_Step_Random0_5(benchmark::State& state)
     StepOnRandomBoard(state, 0.005);
 }
 
-// The rule as it reads: count each live interior cell into its eight neighbours, then apply.
-void ReferenceStep(unsigned char* cells, unsigned char* counts)
+// The SSE2 version, which processors without AVX2 run: for comparison only.
+void BM_StepSse2_Random50(benchmark::State& state)
 {
-    std::memset(counts, 0, kCells);
-    for (int y = 1; y < kSide - 1; ++y)
-        for (int x = 1; x < kSide - 1; ++x)
-            if (cells[y * kSide + x] != 0)
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        if (dx != 0 || dy != 0)
-                            ++counts[(y + dy) * kSide + x + dx];
-    for (std::size_t i = 0; i < kCells; ++i) {
-        if (counts[i] == 3)
-            cells[i] = 1;
-        else if (counts[i] != 2)
-            cells[i] = 0;
-    }
+    std::vector<unsigned char> cells(kCells);
+    std::vector<unsigned char> scratch(kCells);
+    TimeSteps(state, cells.data(), 0.5,
+        [&] { StepBoardWith(StepVersion::Sse2, cells.data(), scratch.data(), kSide, kSide); });
 }
 
+// The rule as it reads: each live interior cell counted into its eight neighbours, then applied.
 void BM_ReferenceStep_Random50(benchmark::State& state)
 {
     std::vector<unsigned char> cells(kCells);
-    std::vector<unsigned char> counts(kCells);
-    FillRandom(cells.data(), 0.5);
-    const std::vector<unsigned char> start = cells;
-    int steps = 0;
-    for (auto _ : state) {
-        ReferenceStep(cells.data(), counts.data());
-        benchmark::DoNotOptimize(cells.data());
-        if (++steps == 50) {
-            state.PauseTiming();
-            cells = start;
-            steps = 0;
-            state.ResumeTiming();
-        }
-    }
-    state.SetBytesProcessed(
-        static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kCells));
+    TimeSteps(state, cells.data(), 0.5, [&cells] { ReferenceStep(cells, kSide, kSide); });
 }
 
 void BM_Memcpy_Board(benchmark::State& state)
