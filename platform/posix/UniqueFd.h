@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cerrno>
+#include <unistd.h>
+#include <utility>
+
+// Owns one POSIX file descriptor and closes it when it goes out of scope. Move-only.
+class CUniqueFd {
+public:
+    // Takes ownership of fd; -1 holds nothing.
+    explicit CUniqueFd(int fd = -1) noexcept
+        : m_nFd(fd)
+    { }
+    ~CUniqueFd() { Reset(); }
+    CUniqueFd(const CUniqueFd&) = delete;
+    CUniqueFd& operator=(const CUniqueFd&) = delete;
+    CUniqueFd(CUniqueFd&& other) noexcept
+        : m_nFd(other.Release())
+    { }
+    CUniqueFd& operator=(CUniqueFd&& other) noexcept
+    {
+        if (this != &other)
+            Reset(other.Release());
+        return *this;
+    }
+
+    int Get() const noexcept { return m_nFd; }
+    bool IsOpen() const noexcept { return m_nFd >= 0; }
+    explicit operator bool() const noexcept { return IsOpen(); }
+
+    // Gives the descriptor up without closing it.
+    int Release() noexcept { return std::exchange(m_nFd, -1); }
+
+    // Closes the descriptor held, if any, and takes fd instead.
+    void Reset(int fd = -1) noexcept
+    {
+        if (m_nFd >= 0)
+            ::close(m_nFd);
+        m_nFd = fd;
+    }
+
+private:
+    int m_nFd;
+};
+
+// Calls a system function again for as long as it fails with EINTR; returns its last result.
+template <typename Call> auto RetryOnInterrupt(Call call) -> decltype(call())
+{
+    decltype(call()) result;
+    do
+        result = call();
+    while (result == -1 && errno == EINTR);
+    return result;
+}
