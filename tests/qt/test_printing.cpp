@@ -280,7 +280,7 @@ TEST_F(NoPrinterTest, DirectPrintingSaysNoPrinterIsInstalledWhateverPrinterItNam
     }
 }
 
-// The preview draws on the PDF printer, on the locale's paper.
+// With no printer, the preview and print setup work on PDF output, on the locale's paper.
 TEST_F(NoPrinterTest, PreviewAndPrintSetupWorkOnThePdfPrinter)
 {
     struct Case {
@@ -303,16 +303,28 @@ TEST_F(NoPrinterTest, PreviewAndPrintSetupWorkOnThePdfPrinter)
         EXPECT_EQ(service.GetPrinter().outputFormat(), QPrinter::PdfFormat);
         EXPECT_EQ(service.GetPrinter().pageLayout().pageSize().id(), c.paper);
 
-        bool sawPdfPaper = false;
+        // Print setup shows the PDF printer's paper and keeps what the user picks there for
+        // the next preview.
+        QString paperShown;
         {
             ModalScript script;
             script.Expect(kPageSetupTitle, [&](QWidget* dialog) {
-                sawPdfPaper = qobject_cast<QPageSetupDialog*>(dialog) != nullptr;
-                dialog->close();
+                auto* paper = dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+                if (paper != nullptr) {
+                    paperShown = paper->currentText();
+                    paper->setCurrentIndex(paper->findText(QStringLiteral("A5")));
+                }
+                qobject_cast<QDialog*>(dialog)->accept();
             });
             service.PrintSetup();
         }
-        EXPECT_TRUE(sawPdfPaper);
+        EXPECT_EQ(paperShown, QPageSize(c.paper).name());
+        {
+            ModalScript script;
+            script.Expect(kPreviewTitle, [](QWidget* dialog) { dialog->close(); });
+            ASSERT_TRUE(RunCommand(m_view, ID_FILE_PRINT_PREVIEW));
+        }
+        EXPECT_EQ(service.GetPrinter().pageLayout().pageSize().id(), QPageSize::A5);
         EXPECT_TRUE(m_messages.m_messages.empty());
     }
     QLocale::setDefault(saved);
