@@ -152,14 +152,14 @@ void CQtPrintService::PreviewView(CView& view)
             painter.end();
         });
 
-    // The dialog's own one-page and two-page buttons, pressed for the stored count first; what
-    // the user presses afterwards is stored.
+    // The dialog's own one-page and two-page buttons: it opens on one page, so the two-page
+    // button is pressed for a stored count of 2 or more; what the user presses is stored.
     QAction* onePage = dialog.findChild<QAction*>(QStringLiteral("singleModeAction"));
     QAction* twoPages = dialog.findChild<QAction*>(QStringLiteral("facingModeAction"));
     CWinApp* app = AfxGetApp();
     if (onePage != nullptr && twoPages != nullptr) {
-        const int stored = app != nullptr ? app->m_nNumPreviewPages : 0;
-        (stored >= 2 ? twoPages : onePage)->trigger();
+        if (app != nullptr && app->m_nNumPreviewPages >= 2)
+            twoPages->trigger();
         if (app != nullptr) {
             QObject::connect(onePage, &QAction::triggered, &dialog, [app] { app->m_nNumPreviewPages = 1; });
             QObject::connect(twoPages, &QAction::triggered, &dialog, [app] { app->m_nNumPreviewPages = 2; });
