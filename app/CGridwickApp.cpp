@@ -109,6 +109,11 @@ void CGridwickApp::PrintFile(const CCommandLineInfo& cmdInfo)
     if (m_pDocTemplate->OpenDocumentFile(cmdInfo.m_strFileName, false) == nullptr)
         return;
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+        // "pt" prints on the printer it names; without a name there is none to print on.
+        if (cmdInfo.m_strPrinterName.empty()) {
+            AfxMessageBox("印刷を開始できませんでした。", MB_OK | MB_ICONWARNING);
+            return;
+        }
         CPrintService* printing = AfxGetPrintService();
         if (printing == nullptr || !printing->SelectPrinter(cmdInfo.m_strPrinterName)) {
             AfxMessageBox("ﾌﾟﾘﾝﾀ " + cmdInfo.m_strPrinterName + " が見つかりません。", MB_OK | MB_ICONERROR);

@@ -37,7 +37,8 @@ public:
     // The printer setup dialog.
     virtual void PrintSetup() = 0;
     // Makes the printer named printerName the current printer of later jobs (the "pt" start);
-    // false, changing nothing, when there is no such printer.
+    // false, changing nothing, when there is no such printer. A service may answer true with no
+    // printer installed at all, leaving it to the job to say so.
     virtual bool SelectPrinter(const std::string& /*printerName*/) { return false; }
 };
 void AfxSetPrintService(CPrintService* service);

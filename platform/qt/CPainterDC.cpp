@@ -51,27 +51,30 @@ void CPainterDC::LineTo(int x, int y)
 {
     const CPoint from = m_ptCurrent;
     m_ptCurrent = CPoint{x, y};
-    // Horizontal and vertical lines are one-pixel rectangles short of the end pixel; a pen would
-    // draw the end pixel as well.
-    if (from.y == y && from.x != x) {
-        const int x0 = from.x < x ? from.x : x + 1;
-        const int x1 = from.x < x ? x : from.x + 1;
-        m_painter.fillRect(QRect(x0, y, x1 - x0, 1), Qt::black);
+    if (from.x == x && from.y == y)
         return;
-    }
-    if (from.x == x && from.y != y) {
-        const int y0 = from.y < y ? from.y : y + 1;
-        const int y1 = from.y < y ? y : from.y + 1;
-        m_painter.fillRect(QRect(x, y0, 1, y1 - y0), Qt::black);
-        return;
-    }
-    std::vector<QPoint> points;
-    ForEachLinePixel(from.x, from.y, x, y, [&](int px, int py) { points.emplace_back(px, py); });
-    if (points.empty())
-        return;
+    // A cosmetic pen is one pixel wide on whatever device finally shows the page: one printer
+    // pixel on paper, and one screen pixel in the scaled-down preview, where a line one printer
+    // pixel wide would shrink to nothing.
+    QPen pen(Qt::black, 0);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::FlatCap);
     m_painter.save();
-    m_painter.setPen(QPen(Qt::black, 1));
-    m_painter.drawPoints(points.data(), static_cast<int>(points.size()));
+    m_painter.setPen(pen);
+    if (from.y == y || from.x == x) {
+        // Through the pixel centres from the start pixel's edge to the end pixel's edge: a flat
+        // cap leaves the end pixel undrawn, whichever way the line runs.
+        const bool horizontal = from.y == y;
+        const double x0 = horizontal ? (from.x < x ? from.x : from.x + 1) : from.x + 0.5;
+        const double x1 = horizontal ? (from.x < x ? x : x + 1) : x + 0.5;
+        const double y0 = horizontal ? y + 0.5 : (from.y < y ? from.y : from.y + 1);
+        const double y1 = horizontal ? y + 0.5 : (from.y < y ? y : y + 1);
+        m_painter.drawLine(QLineF(x0, y0, x1, y1));
+    } else {
+        std::vector<QPoint> points;
+        ForEachLinePixel(from.x, from.y, x, y, [&](int px, int py) { points.emplace_back(px, py); });
+        m_painter.drawPoints(points.data(), static_cast<int>(points.size()));
+    }
     m_painter.restore();
 }
 

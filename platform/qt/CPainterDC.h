@@ -19,7 +19,9 @@ struct CPrinterCaps {
 };
 
 // The printing context (printer and preview): draws through a QPainter whose origin is the
-// printable area's corner, without antialiasing. It belongs to no window.
+// printable area's corner, without antialiasing. Its lines are one pixel wide on the device that
+// finally shows them, so a preview scaled down from the printer's resolution keeps them. It
+// belongs to no window.
 class CPainterDC : public CDC {
 public:
     // painter must be active for the life of the context.

@@ -1,8 +1,11 @@
 #include "CQtPrintService.h"
 
 #include "platform/AfxTypes.h"
+#include "platform/CWinApp.h"
 #include "platform/Services.h"
 
+#include <QAction>
+#include <QLocale>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -24,6 +27,8 @@ CQtPrintService::CQtPrintService()
 
 bool CQtPrintService::SelectPrinter(const std::string& name)
 {
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        return true;
     const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(name));
     if (info.isNull())
         return false;
@@ -38,39 +43,60 @@ void CQtPrintService::SetPdfOutput(const std::string& path)
     m_printer.setOutputFileName(QString::fromStdString(path));
 }
 
-bool CQtPrintService::EnsurePrinter()
+QPageSize::PageSizeId CQtPrintService::PaperForLocale(const QLocale& locale)
+{
+    return locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4;
+}
+
+bool CQtPrintService::HasOutput()
 {
     if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty())
         return true;
     if (m_printer.outputFormat() == QPrinter::NativeFormat && !m_printer.printerName().isEmpty()
         && !QPrinterInfo::printerInfo(m_printer.printerName()).isNull())
         return true;
-    // Without a printer Qt would write a PDF file with no name: say so instead.
     QPrinterInfo fallback = QPrinterInfo::defaultPrinter();
     if (fallback.isNull()) {
         const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
         if (!printers.isEmpty())
             fallback = printers.first();
     }
-    if (fallback.isNull()) {
-        AfxMessageBox(kNoPrinter, MB_OK | MB_ICONWARNING);
+    if (fallback.isNull())
         return false;
-    }
     m_printer.setPrinterName(fallback.printerName());
     return true;
 }
 
+bool CQtPrintService::EnsurePrinter()
+{
+    // Without a printer Qt would write a PDF file with no name: say so instead.
+    if (HasOutput())
+        return true;
+    AfxMessageBox(kNoPrinter, MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+void CQtPrintService::EnsurePrinterOrPdf()
+{
+    if (HasOutput())
+        return;
+    m_printer.setOutputFormat(QPrinter::PdfFormat);
+    if (!m_bPdfPaperChosen) {
+        m_printer.setPageSize(QPageSize(PaperForLocale(QLocale())));
+        m_bPdfPaperChosen = true;
+    }
+}
+
 bool CQtPrintService::DoPreparePrinting(CPrintInfo* pInfo)
 {
-    if (pInfo->m_bDirect || pInfo->m_bPreview)
+    if (pInfo->m_bDirect)
         return EnsurePrinter();
-    if (m_printer.outputFileName().isEmpty() && QPrinterInfo::availablePrinters().isEmpty()) {
-        AfxMessageBox(kNoPrinter, MB_OK | MB_ICONWARNING);
-        return false;
-    }
+    EnsurePrinterOrPdf();
+    if (pInfo->m_bPreview)
+        return true;
     QPrintDialog dialog(&m_printer, m_pParent);
     dialog.setMinMax(pInfo->m_nMinPage, pInfo->m_nMaxPage);
-    dialog.setFromTo(0, 0);
+    dialog.setFromTo(pInfo->m_nMinPage, pInfo->m_nMaxPage);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -125,13 +151,26 @@ void CQtPrintService::PreviewView(CView& view)
             RunJob(view, painter, CPrinterCaps::FromPrinter(*printer), job, printer);
             painter.end();
         });
+
+    // The dialog's own one-page and two-page buttons: it opens on one page, so the two-page
+    // button is pressed for a stored count of 2 or more; what the user presses is stored.
+    QAction* onePage = dialog.findChild<QAction*>(QStringLiteral("singleModeAction"));
+    QAction* twoPages = dialog.findChild<QAction*>(QStringLiteral("facingModeAction"));
+    CWinApp* app = AfxGetApp();
+    if (onePage != nullptr && twoPages != nullptr) {
+        if (app != nullptr && app->m_nNumPreviewPages >= 2)
+            twoPages->trigger();
+        if (app != nullptr) {
+            QObject::connect(onePage, &QAction::triggered, &dialog, [app] { app->m_nNumPreviewPages = 1; });
+            QObject::connect(twoPages, &QAction::triggered, &dialog, [app] { app->m_nNumPreviewPages = 2; });
+        }
+    }
     dialog.exec();
 }
 
 void CQtPrintService::PrintSetup()
 {
-    if (!EnsurePrinter())
-        return;
+    EnsurePrinterOrPdf();
     QPageSetupDialog dialog(&m_printer, m_pParent);
     dialog.exec();
 }

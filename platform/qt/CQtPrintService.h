@@ -4,17 +4,22 @@
 
 #include "platform/CView.h"
 
+#include <QPageSize>
 #include <QPointer>
 #include <QPrinter>
 
 #include <string>
 
+class QLocale;
 class QPagedPaintDevice;
 class QPainter;
 class QWidget;
 
 // Printing, print preview and print setup with one printer setup (high resolution, the page's
-// printable area) shared by all three for the life of the application.
+// printable area) shared by all three for the life of the application. Qt's PDF output is the
+// printer that is always there: with no printer installed, the print dialog offers it, and
+// preview and print setup work on it; only direct printing, which asks nobody, says that no
+// printer is installed.
 class CQtPrintService : public CPrintService {
 public:
     CQtPrintService();
@@ -22,21 +27,30 @@ public:
     // Dialogs open over parent; null leaves them without one.
     void SetDialogParent(QWidget* parent) { m_pParent = parent; }
 
-    // Print dialog; or, for direct printing and preview, the current printer, falling back to the
-    // system's default one. With no printer installed it says so and answers false.
+    // The print dialog, its page range from the job's first to its last page; or, for direct
+    // printing and preview, the current printer, falling back to the system's default one.
+    // Direct printing with no printer installed says so and answers false; the dialog and the
+    // preview fall back to PDF output.
     bool DoPreparePrinting(CPrintInfo* pInfo) override;
     void PrintView(CView& view, bool direct) override;
+    // The preview shows one page, or two when the application's stored preview page count is 2
+    // or more; a page count the user switches to becomes the application's new count.
     void PreviewView(CView& view) override;
     // The page setup dialog on the shared printer.
     void PrintSetup() override;
 
     // Makes the installed printer called name the current one; false, changing nothing, when
-    // there is none.
+    // there is none. With no printer installed at all it changes nothing and answers true: the
+    // direct print that follows then says that no printer is installed.
     bool SelectPrinter(const std::string& name) override;
     // Sends every job into the PDF file at path instead of a printer.
     void SetPdfOutput(const std::string& path);
 
     QPrinter& GetPrinter() { return m_printer; }
+
+    // The paper of PDF output without a printer: Letter where locale measures in US units,
+    // otherwise A4.
+    static QPageSize::PageSizeId PaperForLocale(const QLocale& locale);
 
     // Runs the pages of a prepared job on view: OnBeginPrinting, OnDraw for each page from the
     // first to the last page the job allows, OnEndPrinting. pages starts each page after the
@@ -45,10 +59,16 @@ public:
         CView& view, QPainter& painter, const CPrinterCaps& caps, CPrintInfo& info, QPagedPaintDevice* pages);
 
 private:
-    // Whether the printer would print onto a real printer or a named file; otherwise tries the
-    // default printer, and reports that none is installed when that fails too.
+    // Whether the printer prints into a named file or onto an installed printer, choosing the
+    // default (or else the first) installed printer when it names none that exists.
+    bool HasOutput();
+    // Direct printing: HasOutput, or the message that no printer is installed.
     bool EnsurePrinter();
+    // Dialogs and preview: HasOutput, or else PDF output on the locale's paper. The paper is
+    // chosen once, so that what print setup chose afterwards stays.
+    void EnsurePrinterOrPdf();
 
     QPrinter m_printer;
     QPointer<QWidget> m_pParent;
+    bool m_bPdfPaperChosen = false;
 };

@@ -204,6 +204,17 @@ TEST_F(AppTest, PrintSwitchesPrintHiddenAndEnd)
     }
 }
 
+// "pt" prints on the printer it names: with no name there is no printer to print on, and the
+// start says that printing could not start rather than naming an empty printer.
+TEST_F(AppTest, PrintToWithoutAPrinterNamePrintsNothing)
+{
+    const std::string path = WriteFile("a.gwk", BoardBytes(10, 10, 0));
+    EXPECT_FALSE(Start({"-pt", path.c_str()}));
+    EXPECT_FALSE(Contains("print direct on default"));
+    EXPECT_FALSE(Contains("show"));
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"印刷を開始できませんでした。"});
+}
+
 TEST_F(AppTest, DdeSwitchEndsWithoutAWindow)
 {
     EXPECT_FALSE(Start({"-dde"}));
