@@ -705,6 +705,29 @@ TEST_F(StartedProgram, TwoCloseRequestsAskOnceWhileTheFirstIsHandled)
     EXPECT_EQ(questions, 2);
 }
 
+TEST_F(StartedProgram, QtsOwnButtonsSpeakJapanese)
+{
+    Start();
+    ASSERT_TRUE(m_gw.m_program.IsTranslated());
+    QWidget* viewport = m_window->ViewWidget()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->rect().center());
+    QStringList buttons;
+    ModalScript script;
+    script.Expect("Gridwick", [&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            buttons.append(box->button(b)->text());
+        box->button(QMessageBox::Cancel)->click();
+    });
+    m_window->Action(ID_FILE_NEW)->trigger();
+    EXPECT_TRUE(script.Done());
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_TRUE(buttons[0].contains(QStringLiteral("はい"))) << buttons.join(u'|').toStdString();
+    EXPECT_TRUE(buttons[1].contains(QStringLiteral("いいえ"))) << buttons.join(u'|').toStdString();
+    EXPECT_TRUE(buttons[2].contains(QStringLiteral("キャンセル"))) << buttons.join(u'|').toStdString();
+}
+
 TEST_F(StartedProgram, MessageBoxesUseTheDialogFont)
 {
     Start();
