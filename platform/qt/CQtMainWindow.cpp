@@ -128,7 +128,6 @@ void CQtMainWindow::RunFrameCommand(unsigned id)
         if (m_bExitRunning)
             return;
         m_bExitRunning = true;
-        m_bExitQueued = false;
         RunCommand(m_frame, id);
         m_bExitRunning = false;
         UpdateCommandStates();
@@ -365,7 +364,10 @@ void CQtMainWindow::closeEvent(QCloseEvent* event)
     if (m_bExitQueued || m_bExitRunning)
         return;
     m_bExitQueued = true;
-    QTimer::singleShot(0, this, [this] { RunFrameCommand(ID_APP_EXIT); });
+    QTimer::singleShot(0, this, [this] {
+        m_bExitQueued = false;
+        RunFrameCommand(ID_APP_EXIT);
+    });
 }
 
 void CQtMainWindow::dragEnterEvent(QDragEnterEvent* event)

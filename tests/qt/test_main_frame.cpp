@@ -681,6 +681,7 @@ TEST_F(StartedProgram, TwoCloseRequestsAskOnceWhileTheFirstIsHandled)
     // Every save question that comes up is counted and answered with `answer`.
     int questions = 0;
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    bool closeWhileAsked = false;
     QPointer<QWidget> last;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -689,6 +690,8 @@ TEST_F(StartedProgram, TwoCloseRequestsAskOnceWhileTheFirstIsHandled)
             return;
         last = box;
         ++questions;
+        if (closeWhileAsked)
+            m_window->close();
         box->button(answer)->click();
     });
     poll.start(10);
@@ -698,11 +701,19 @@ TEST_F(StartedProgram, TwoCloseRequestsAskOnceWhileTheFirstIsHandled)
     EXPECT_EQ(questions, 1);
     EXPECT_TRUE(m_window->isVisible());
 
+    // A close request while the menu's exit asks does nothing either.
+    closeWhileAsked = true;
+    m_window->Action(ID_APP_EXIT)->trigger();
+    QTest::qWait(400);
+    EXPECT_EQ(questions, 2);
+    EXPECT_TRUE(m_window->isVisible());
+    closeWhileAsked = false;
+
     // Once that exit is done with, a close request asks again.
     answer = QMessageBox::No;
     m_window->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return questions == 2 && !m_window->isVisible(); }, 3000));
-    EXPECT_EQ(questions, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return questions == 3 && !m_window->isVisible(); }, 3000));
+    EXPECT_EQ(questions, 3);
 }
 
 TEST_F(StartedProgram, QtsOwnButtonsSpeakJapanese)
