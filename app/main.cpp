@@ -2,14 +2,10 @@
 // host, start-up from the command line, the message loop and the end.
 #include "app/CGridwickApp.h"
 #include "platform/CCommandLineInfo.h"
-#include "platform/qt/CGridwickQtServices.h"
-#include "platform/qt/CQtFrameHost.h"
-#include "platform/qt/CQtMainWindow.h"
+#include "platform/qt/CGridwickQtProgram.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QSocketNotifier>
-#include <QTranslator>
 
 #include <clocale>
 #include <csignal>
@@ -62,11 +58,6 @@ int main(int argc, char* argv[])
     // Texts with numbers are built with the C conventions whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
 
-    // Qt's own dialogs and buttons speak Japanese, like the rest of the program.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
-
     bool terminated = false;
     std::unique_ptr<QSocketNotifier> signalNotifier;
     if (InstallTerminationHandler()) {
@@ -82,16 +73,14 @@ int main(int argc, char* argv[])
 
     CGridwickApp theApp;
 
-    CGridwickQtServices services(theApp.m_pszAppName);
-    CQtFrameHost host;
-    host.m_onWindow = [&services](CQtMainWindow* window) { services.SetMainWindow(window); };
-    host.m_onDropFile = [&theApp](const std::string& path) { theApp.OpenDocumentFile(path); };
+    // Qt's translation, the services and the frame host with its drop handler.
+    CGridwickQtProgram program(theApp);
 
     CCommandLineInfo cmdInfo;
     ParseCommandLine(argc, argv, cmdInfo);
     const std::string programPath = QCoreApplication::applicationFilePath().toStdString();
 
-    if (theApp.InitInstance(cmdInfo, host, programPath) && !terminated)
+    if (program.Start(cmdInfo, programPath) && !terminated)
         QApplication::exec();
 
     // The frame and its view go before the QApplication: the view writes its settings and the

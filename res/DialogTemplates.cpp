@@ -53,7 +53,8 @@ const DialogTemplate& BoardSizeDialog()
     return dlg;
 }
 
-// Push buttons take part in the tab order as everywhere; only the three text boxes stay out.
+// Only the check boxes and the sliders are tab stops: OK and Cancel are reached with Enter and
+// Esc or the mouse, and the three text boxes only show what the sliders say.
 const DialogTemplate& DisplaySettingsDialog()
 {
     static const DialogTemplate dlg{
@@ -71,8 +72,8 @@ const DialogTemplate& DisplaySettingsDialog()
             {ControlKind::CheckBox, IDC_DRAW_CELL_LINE, "ﾏｽ目の外枠を描く", 14, 196, 69, 10, kTabStop},
             {ControlKind::CheckBox, IDC_FORCE_AUTO_UPDATE, "ﾌｫｰｶｽを失っても自動更新を続ける", 14, 210, 119,
                 10, kTabStop},
-            {ControlKind::PushButton, IDOK, "OK", 37, 231, 45, 14, kDefaultButton | kTabStop},
-            {ControlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 100, 231, 45, 14, kTabStop},
+            {ControlKind::PushButton, IDOK, "OK", 37, 231, 45, 14, kDefaultButton},
+            {ControlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 100, 231, 45, 14, 0},
             {ControlKind::GroupBox, -1, "横ｻｲｽﾞ", 20, 35, 141, 33, 0},
             {ControlKind::GroupBox, -1, "縦ｻｲｽﾞ", 20, 75, 141, 33, 0},
             {ControlKind::Static, -1, "小", 25, 51, 8, 8, 0},

@@ -1,5 +1,7 @@
 #include "CGridwickQtServices.h"
 
+#include "app/Resource.h"
+#include "platform/qt/CQtDialogWindow.h"
 #include "platform/qt/ResourceImages.h"
 #include "res/Resources.h"
 
@@ -17,6 +19,9 @@ CGridwickQtServices::CGridwickQtServices(const std::string& appTitle)
     : m_messages(appTitle)
     , m_runner(FindDialogTemplate, GridwickIcon)
 {
+    // Message boxes speak in the dialogs' font.
+    if (const DialogTemplate* about = FindDialogTemplate(IDD_ABOUTBOX))
+        m_messages.SetFont(CQtDialogWindow::DialogFont(*about));
     AfxSetMessageService(&m_messages);
     AfxSetFileDialogService(&m_fileDialogs);
     AfxSetDialogRunner(&m_runner);

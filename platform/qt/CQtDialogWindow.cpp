@@ -64,13 +64,28 @@ int MulDiv(int number, int numerator, int denominator)
 
 } // namespace
 
+CQtTextBox::CQtTextBox(QWidget* parent)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setContentsMargins(0, 0, 0, 0);
+    setMargin(0);
+    setIndent(0);
+}
+
 QFont CQtDialogWindow::DialogFont(const DialogTemplate& tmpl)
 {
-    const QString wanted = tmpl.fontName == kTemplateGothic ? QString(kGothicStandIn) : ToQt(tmpl.fontName);
+    return DialogFont(tmpl.fontName, tmpl.pointSize);
+}
+
+QFont CQtDialogWindow::DialogFont(const std::string& fontName, int pointSize)
+{
+    const QString wanted = fontName == kTemplateGothic ? QString(kGothicStandIn) : ToQt(fontName);
     QFont font(wanted);
     if (QFontInfo(font).family().compare(wanted, Qt::CaseInsensitive) != 0)
         font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSize(tmpl.pointSize > 0 ? tmpl.pointSize : 9);
+    font.setPointSize(pointSize > 0 ? pointSize : 9);
     return font;
 }
 
@@ -162,17 +177,20 @@ QWidget* CQtDialogWindow::CreateControl(const ControlTemplate& ctl, const std::f
                 edit->setFrameShape(QFrame::NoFrame);
             edit->setFocusPolicy(inputFocus);
             widget = edit;
+        } else if ((ctl.style & (kReadOnly | kBorder)) == kReadOnly) {
+            auto* box = new CQtTextBox(this);
+            box->setText(text);
+            // Text starts at the box's top, as on the labels of the same template line.
+            box->setAlignment(
+                ((ctl.style & kRightAlign) != 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+            box->setFocusPolicy(inputFocus);
+            widget = box;
         } else {
             auto* edit = new QLineEdit(text, this);
             edit->setReadOnly((ctl.style & kReadOnly) != 0);
             edit->setFrame((ctl.style & kBorder) != 0);
             edit->setAlignment(
                 ((ctl.style & kRightAlign) != 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-            if ((ctl.style & kBorder) == 0) {
-                // A borderless read-only box shows its text on the dialog's face.
-                edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
-                edit->setTextMargins(0, 0, 0, 0);
-            }
             edit->setFocusPolicy(inputFocus);
             widget = edit;
         }
@@ -197,6 +215,10 @@ QWidget* CQtDialogWindow::CreateControl(const ControlTemplate& ctl, const std::f
     case ControlKind::Slider: {
         auto* slider = new QSlider(Qt::Horizontal, this);
         slider->setTickPosition(QSlider::NoTicks);
+        // A new slider's range is 0 to 100, paged by a fifth of it, until the dialog sets another.
+        slider->setRange(0, 100);
+        slider->setPageStep(20);
+        slider->setSingleStep(1);
         slider->setFocusPolicy(inputFocus);
         const int id = ctl.id;
         m_sliderIds.push_back(id);
@@ -288,7 +310,9 @@ void CQtDialogWindow::SetDlgItemText(int id, const std::string& text)
 {
     QWidget* widget = Control(id);
     const QString value = ToQt(text);
-    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+    if (auto* box = qobject_cast<CQtTextBox*>(widget)) {
+        box->setText(value);
+    } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         line->setText(value);
         // A new text is shown from its start.
         line->setCursorPosition(0);
@@ -317,8 +341,14 @@ void CQtDialogWindow::CheckDlgButton(int id, int check)
 
 void CQtDialogWindow::SetSliderRange(int id, int minPos, int maxPos, bool)
 {
-    if (auto* slider = qobject_cast<QSlider*>(Control(id)))
-        slider->setRange(minPos, maxPos);
+    auto* slider = qobject_cast<QSlider*>(Control(id));
+    if (slider == nullptr)
+        return;
+    slider->setRange(minPos, maxPos);
+    // A slider pages by a fifth of its range (at least one position) and steps by one.
+    const long long fifth = (static_cast<long long>(maxPos) - minPos) / 5;
+    slider->setPageStep(fifth > 0 ? static_cast<int>(fifth) : 1);
+    slider->setSingleStep(1);
 }
 
 void CQtDialogWindow::SetSliderPos(int id, int pos, bool)
@@ -339,7 +369,9 @@ void CQtDialogWindow::GotoDlgCtrl(int id)
     if (widget == nullptr)
         return;
     widget->setFocus(Qt::OtherFocusReason);
-    if (auto* line = qobject_cast<QLineEdit*>(widget))
+    if (auto* box = qobject_cast<CQtTextBox*>(widget))
+        box->setSelection(0, static_cast<int>(box->text().size()));
+    else if (auto* line = qobject_cast<QLineEdit*>(widget))
         line->selectAll();
     else if (auto* text = qobject_cast<QPlainTextEdit*>(widget))
         text->selectAll();

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QLabel>
 #include <QPixmap>
 #include <QSize>
 
@@ -13,6 +14,16 @@
 #include <vector>
 
 class QWidget;
+
+// A borderless read-only edit box: only the program writes it, and the user may select its text.
+// It shows its text as the dialog's labels do, without an edit field's inner margins, so that a
+// value fills the box's whole width and stands on the line of the labels beside it.
+class CQtTextBox : public QLabel {
+    Q_OBJECT
+public:
+    explicit CQtTextBox(QWidget* parent);
+    ~CQtTextBox() override = default;
+};
 
 // A dialog's widgets built from its template, and the control access its data exchange and
 // handlers use. Positions come from dialog units through the dialog font's base units.
@@ -27,6 +38,8 @@ public:
     // The font a template names: IPA P Gothic for the Japanese Gothic it asks for, the named
     // family otherwise, the system font when neither is installed; at the template's size.
     static QFont DialogFont(const DialogTemplate& tmpl);
+    // The same for a font name and point size (9 when not positive).
+    static QFont DialogFont(const std::string& fontName, int pointSize);
     // Horizontal and vertical base units of a font, as dialog base units are defined:
     // ((width of "A".."Z" and "a".."z") / 26 + 1) / 2, and the font's height.
     static QSize BaseUnits(const QFont& font);

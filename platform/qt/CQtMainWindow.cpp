@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -80,6 +81,13 @@ CQtMainWindow::CQtMainWindow(CFrameWnd& frame)
     BuildToolBar();
     BuildStatusBar();
     resize(640, 480);
+    // The window's place is fixed before it is first shown, in the middle of the screen, so that a
+    // dialog over it before then (the board size at start-up) stands where the window will appear.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect placed(QPoint(), size());
+        placed.moveCenter(screen->availableGeometry().center());
+        move(placed.topLeft());
+    }
 }
 
 CQtMainWindow::~CQtMainWindow()
@@ -115,6 +123,16 @@ QAction* CQtMainWindow::Action(unsigned id) const
 
 void CQtMainWindow::RunFrameCommand(unsigned id)
 {
+    if (id == ID_APP_EXIT) {
+        // An exit may ask whether to save; close requests meanwhile are part of this exit.
+        if (m_bExitRunning)
+            return;
+        m_bExitRunning = true;
+        RunCommand(m_frame, id);
+        m_bExitRunning = false;
+        UpdateCommandStates();
+        return;
+    }
     // A recent-file entry carries its place in the list, not its action's id.
     RunCommand(m_frame, id);
     UpdateCommandStates();
@@ -340,9 +358,16 @@ void CQtMainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     // The frame decides: it offers to save and closes the window through CloseForGood, or keeps
-    // it open. It runs once this event is done with.
+    // it open. It runs once this event is done with. A close request while an exit is queued or
+    // running does nothing: one exit, one question.
     event->ignore();
-    QTimer::singleShot(0, this, [this] { RunFrameCommand(ID_APP_EXIT); });
+    if (m_bExitQueued || m_bExitRunning)
+        return;
+    m_bExitQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bExitQueued = false;
+        RunFrameCommand(ID_APP_EXIT);
+    });
 }
 
 void CQtMainWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -85,4 +85,7 @@ private:
     std::vector<std::string> m_shownRecentFiles;
     bool m_bRecentBuilt = false;
     bool m_bClosing = false;
+    // An exit asked for by a close request and not yet run; an exit being run.
+    bool m_bExitQueued = false;
+    bool m_bExitRunning = false;
 };

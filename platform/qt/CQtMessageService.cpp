@@ -33,6 +33,8 @@ int CQtMessageService::MessageBox(const std::string& text, unsigned type)
     QMessageBox box(IconOf(type), QString::fromStdString(m_strTitle), QString::fromStdString(text),
         QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
+    if (m_font)
+        box.setFont(*m_font);
     switch (type & 0x0F) {
     case MB_OKCANCEL:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);

@@ -2,8 +2,11 @@
 
 #include "platform/Services.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 #include <string>
 
@@ -21,8 +24,11 @@ public:
     int MessageBox(const std::string& text, unsigned type) override;
 
     void SetMainWindow(QWidget* window) { m_mainWindow = window; }
+    // The font of every box and its buttons from now on; the application's font until set.
+    void SetFont(const QFont& font) { m_font = font; }
 
 private:
     std::string m_strTitle;
+    std::optional<QFont> m_font;
     QPointer<QWidget> m_mainWindow;
 };

@@ -440,6 +440,24 @@ TEST_F(AppTest, RecentFileEntriesOpenAndLoseFilesThatNoLongerOpen)
     EXPECT_EQ(m_app.GetRecentFiles(), (std::vector<std::string>{c}));
 }
 
+TEST_F(AppTest, RecentFileListKeepsTheFourLatestFilesAndStoresFourAtTheEnd)
+{
+    std::vector<std::string> paths;
+    for (int i = 1; i <= 6; ++i)
+        paths.push_back(WriteFile("b" + std::to_string(i) + ".gwk", BoardBytes(10, 10, i)));
+    ASSERT_TRUE(Start({paths[0].c_str()}));
+    for (std::size_t i = 1; i < paths.size(); ++i)
+        ASSERT_NE(m_app.OpenDocumentFile(paths[i]), nullptr) << paths[i];
+    EXPECT_EQ(m_app.GetRecentFiles(), (std::vector<std::string>{paths[5], paths[4], paths[3], paths[2]}));
+    EXPECT_TRUE(QueryCommandState(Frame(), ID_FILE_MRU_FILE1 + 3).m_bEnabled);
+    EXPECT_FALSE(QueryCommandState(Frame(), ID_FILE_MRU_FILE1 + 4).m_bEnabled);
+
+    m_app.ExitInstance();
+    EXPECT_EQ(m_app.GetProfileString("Recent File List", "File1"), paths[5]);
+    EXPECT_EQ(m_app.GetProfileString("Recent File List", "File4"), paths[2]);
+    EXPECT_EQ(m_app.GetProfileString("Recent File List", "File5", "none"), "none");
+}
+
 TEST_F(AppTest, RecentFilePlaceholderIsGreyedWhileTheListIsEmpty)
 {
     StartNew();

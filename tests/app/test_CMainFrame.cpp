@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/Resource.h"
 #include "board/CGridwickDoc.h"
+#include "platform/CArchive.h"
 #include "platform/MemoryRegistry.h"
 #include "view/CGridwickView.h"
 
@@ -74,6 +75,46 @@ TEST_F(MainFrameTest, OtherDocumentAndViewClassesAreLeftOut)
     m_frame.SetActiveView(nullptr);
     m_frame.UpdateTitle();
     EXPECT_EQ(m_frame.GetWindowText(), "無題 - Gridwick");
+}
+
+TEST_F(MainFrameTest, ReadingOrWritingABoardRefreshesTheTitleAndWritingNoBoardDoesNot)
+{
+    m_frame.SetActiveDocument(&m_doc);
+    m_frame.SetActiveView(&m_view);
+    m_view.m_bAutoUpdating = false;
+
+    // Writing a board: one refresh, after the bytes are written.
+    std::vector<unsigned char> written;
+    {
+        CArchive ar(&written);
+        m_doc.Serialize(ar);
+        ar.Flush();
+    }
+    ASSERT_FALSE(written.empty());
+    ASSERT_EQ(m_frame.m_titles.size(), 1u);
+    EXPECT_EQ(m_frame.m_titles.back(), "glider.gwk * - Gridwick / 盤面[ 120, 80 ] / 世代[ 12 ]");
+
+    // Reading a board of another size and generation: one refresh that shows the board read.
+    std::vector<unsigned char> bytes
+        = {12, 'G', 'r', 'i', 'd', 'w', 'i', 'c', 'k', '0', '0', '0', '0', 30, 0, 20, 0, 7, 0, 0, 0};
+    bytes.resize(bytes.size() + 30 * 20, 0);
+    {
+        CArchive ar(bytes.data(), bytes.size());
+        m_doc.Serialize(ar);
+    }
+    ASSERT_EQ(m_frame.m_titles.size(), 2u);
+    EXPECT_EQ(m_frame.m_titles.back(), "glider.gwk * - Gridwick / 盤面[ 30, 20 ] / 世代[ 7 ]");
+
+    // A document without a board writes nothing and asks for no refresh.
+    m_doc.DeleteContents();
+    std::vector<unsigned char> empty;
+    {
+        CArchive ar(&empty);
+        m_doc.Serialize(ar);
+        ar.Flush();
+    }
+    EXPECT_TRUE(empty.empty());
+    EXPECT_EQ(m_frame.m_titles.size(), 2u);
 }
 
 TEST_F(MainFrameTest, BarCommandsToggleTheBarAndItsCheckMark)

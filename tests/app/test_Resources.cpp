@@ -249,3 +249,178 @@ TEST(ResourcesTest, DocumentStringHasItsSevenFields)
 }
 
 } // namespace
+
+// The tables below are the program's texts as its users and the shell are meant to see them,
+// written out in full with their numeric ids; every code point counts (half-width katakana stay
+// half-width). They are deliberately not built from the resource data they check.
+namespace {
+
+struct ExpectedMenuEntry {
+    const char* popup;
+    unsigned id; // 0: a separator
+    const char* text;
+};
+
+const ExpectedMenuEntry kExpectedMenu[] = {
+    {"ﾌｧｲﾙ(&F)", 57600, "新規作成(&N)\tCtrl+N"},
+    {"ﾌｧｲﾙ(&F)", 57601, "開く(&O)...\tCtrl+O"},
+    {"ﾌｧｲﾙ(&F)", 57603, "上書き保存(&S)\tCtrl+S"},
+    {"ﾌｧｲﾙ(&F)", 57604, "名前を付けて保存(&A)..."},
+    {"ﾌｧｲﾙ(&F)", 0, ""},
+    {"ﾌｧｲﾙ(&F)", 57607, "印刷(&P)...\tCtrl+P"},
+    {"ﾌｧｲﾙ(&F)", 57609, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
+    {"ﾌｧｲﾙ(&F)", 57606, "ﾌﾟﾘﾝﾀの設定(&R)..."},
+    {"ﾌｧｲﾙ(&F)", 0, ""},
+    {"ﾌｧｲﾙ(&F)", 57616, "最近使ったﾌｧｲﾙ"},
+    {"ﾌｧｲﾙ(&F)", 0, ""},
+    {"ﾌｧｲﾙ(&F)", 57665, "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"},
+    {"表示(&V)", 59392, "ﾂｰﾙ ﾊﾞｰ(&T)"},
+    {"表示(&V)", 59393, "ｽﾃｰﾀｽ ﾊﾞｰ(&S)"},
+    {"表示(&V)", 0, ""},
+    {"表示(&V)", 32773, "表示設定(&D)"},
+    {"実行(&G)", 32776, "1世代進める(&O)\tF5"},
+    {"実行(&G)", 0, ""},
+    {"実行(&G)", 32774, "自動更新開始(&A)\tF6"},
+    {"実行(&G)", 32775, "自動更新停止(&S)\tF7"},
+    {"ﾍﾙﾌﾟ(&H)", 57664, "Gridwick のﾊﾞｰｼﾞｮﾝ情報(&A)..."},
+};
+
+struct ExpectedString {
+    int id;
+    const char* text;
+};
+
+// Every command prompt (status-bar text, then after "\n" the tool tip) and every other text of the
+// string table that the program shows.
+const ExpectedString kExpectedStrings[] = {
+    {57600, "新規にﾌｧｲﾙを作成\n新規ﾌｧｲﾙ"},
+    {57601, "既存のﾌｧｲﾙを開く\n開く"},
+    {57603, "作業中のﾌｧｲﾙを上書きして保存\n保存"},
+    {57604, "作業中のﾌｧｲﾙを新しい名前で保存\n名前をつけて保存"},
+    {57607, "作業中のﾌｧｲﾙを印刷\n印刷"},
+    {57609, "印刷ｲﾒｰｼﾞを表示\n印刷ﾌﾟﾚﾋﾞｭｰ"},
+    {57606, "ﾌﾟﾘﾝﾀ/印刷ｵﾌﾟｼｮﾝの変更\n印刷設定"},
+    {57616, "指定のﾌｧｲﾙを開く"},
+    {57623, "指定のﾌｧｲﾙを開く"},
+    {57631, "指定のﾌｧｲﾙを開く"},
+    {57665, "ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示\n終了"},
+    {59392, "ﾂｰﾙ ﾊﾞｰの 表示/非表示\nﾂｰﾙ ﾊﾞｰの表示切り替え"},
+    {59393, "ｽﾃｰﾀｽ ﾊﾞｰの 表示/非表示\nｽﾃｰﾀｽ ﾊﾞｰの表示切り替え"},
+    {32773, "表示に関する設定を行う\n表示の設定"},
+    {32776, "世代を1世代進める\n1世代進める"},
+    {32774, "世代を自動的に進める\n自動更新開始"},
+    {32775, "世代の自動的な更新を停止する\n自動更新停止"},
+    {57664, "ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示\nﾊﾞｰｼﾞｮﾝ情報"},
+    {100, "OLE の初期化に失敗しました。 OLE ﾗｲﾌﾞﾗﾘのﾊﾞｰｼﾞｮﾝが正しいことを確認してください。"},
+    {128, "Gridwick\n\nGridwick\nGridwick ﾌｧｲﾙ (*.gwk)\n.gwk\nGridwick.Document\nGridwick Document"},
+    {57344, "Gridwick"},
+    {57345, "ﾚﾃﾞｨ"},
+    {59142, "ｶﾅ"},
+    {59137, "CAP"},
+    {59138, "NUM"},
+    {59139, "SCRL"},
+    {61707, "ｼｽﾃﾑ ﾚｼﾞｽﾄﾘ ｴﾝﾄﾘは削除されています。また、INI ﾌｧｲﾙがある場合は、INI ﾌｧｲﾙも削除されました。"},
+};
+
+} // namespace
+
+TEST(ResourceTexts, MenuHoldsEveryEntryWithItsTextIdAndPlace)
+{
+    const std::vector<MenuItem>* menu = FindMenu(128);
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> actual;
+    for (const MenuItem& popup : *menu) {
+        EXPECT_EQ(popup.kind, MenuItem::Kind::Popup) << popup.text;
+        for (const MenuItem& item : popup.items) {
+            const bool separator = item.kind == MenuItem::Kind::Separator;
+            actual.push_back(popup.text + " | " + std::to_string(separator ? 0u : item.id) + " | "
+                + (separator ? std::string() : item.text));
+            EXPECT_TRUE(item.items.empty()) << item.text;
+        }
+    }
+    std::vector<std::string> expected;
+    for (const ExpectedMenuEntry& entry : kExpectedMenu)
+        expected.push_back(std::string(entry.popup) + " | " + std::to_string(entry.id) + " | " + entry.text);
+    EXPECT_EQ(actual, expected);
+}
+
+TEST(ResourceTexts, StringTableHoldsEveryPromptAndMessageCodePointForCodePoint)
+{
+    for (const ExpectedString& entry : kExpectedStrings) {
+        EXPECT_TRUE(HasString(entry.id)) << entry.id;
+        EXPECT_EQ(LoadString(entry.id), entry.text) << entry.id;
+    }
+}
+
+TEST(ResourceTexts, AcceleratorsAreTheSevenVirtualKeysWithoutFlashingTheMenu)
+{
+    struct Key {
+        bool ctrl;
+        int key;
+        unsigned command;
+    };
+    // Virtual-key codes: letters are their upper-case codes, F5 to F7 are 0x74 to 0x76.
+    const Key expected[] = {{true, 'N', 57600}, {true, 'O', 57601}, {true, 'P', 57607}, {true, 'S', 57603},
+        {false, 0x74, 32776}, {false, 0x75, 32774}, {false, 0x76, 32775}};
+    const std::vector<Accelerator>* table = FindAccelerators(128);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->size(), std::size(expected));
+    for (std::size_t i = 0; i < table->size(); ++i) {
+        const Accelerator& acc = (*table)[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(acc.flags, 0x01u | 0x02u | (expected[i].ctrl ? 0x08u : 0u)); // virtual key, no flash
+        EXPECT_EQ(acc.key, expected[i].key);
+        EXPECT_EQ(acc.command, expected[i].command);
+    }
+}
+
+TEST(ResourceTexts, AboutBoxLayoutAndStyles)
+{
+    const DialogTemplate* about = FindDialogTemplate(100);
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->caption, "Gridwickのﾊﾞｰｼﾞｮﾝ情報");
+    EXPECT_EQ(about->fontName, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(about->pointSize, 9);
+    EXPECT_EQ(std::tie(about->cx, about->cy), std::make_tuple(191, 43));
+    ASSERT_EQ(about->controls.size(), 4u);
+    const ControlTemplate& icon = about->controls[0];
+    EXPECT_EQ(icon.kind, ControlKind::Icon);
+    EXPECT_EQ(icon.text, "128");
+    EXPECT_EQ(std::tie(icon.id, icon.x, icon.y, icon.cx, icon.cy, icon.style),
+        std::make_tuple(-1, 11, 8, 20, 20, 0u));
+    const ControlTemplate& version = about->controls[1];
+    EXPECT_EQ(version.kind, ControlKind::Static);
+    EXPECT_EQ(version.text, "Gridwick Version 1.0.0.0");
+    EXPECT_EQ(std::tie(version.id, version.x, version.y), std::make_tuple(-1, 40, 10));
+    EXPECT_EQ(version.style, kNoPrefix | kGroup);
+    const ControlTemplate& copyright = about->controls[2];
+    EXPECT_EQ(copyright.kind, ControlKind::Static);
+    EXPECT_NE(copyright.text.find("2000"), std::string::npos) << copyright.text;
+    EXPECT_EQ(std::tie(copyright.id, copyright.x, copyright.y), std::make_tuple(-1, 40, 25));
+    EXPECT_EQ(copyright.style, kGroup);
+    const ControlTemplate& ok = about->controls[3];
+    EXPECT_EQ(ok.kind, ControlKind::PushButton);
+    EXPECT_EQ(ok.text, "OK");
+    EXPECT_EQ(std::tie(ok.id, ok.x, ok.y, ok.cx, ok.cy), std::make_tuple(1, 126, 7, 50, 14));
+    EXPECT_EQ(ok.style, kDefaultButton | kGroup | kTabStop);
+}
+
+TEST(ResourceTexts, DisplaySettingsTabStopsAreTheCheckBoxesAndSlidersOnly)
+{
+    const DialogTemplate* settings = FindDialogTemplate(131);
+    ASSERT_NE(settings, nullptr);
+    std::vector<int> tabStops;
+    for (const ControlTemplate& ctl : settings->controls) {
+        if ((ctl.style & kTabStop) != 0)
+            tabStops.push_back(ctl.id);
+    }
+    EXPECT_EQ(tabStops, (std::vector<int>{1009, 1002, 1003, 1004, 1011, 1012}));
+    for (const ControlTemplate& ctl : settings->controls) {
+        if (ctl.id == 1) {
+            EXPECT_EQ(ctl.style, kDefaultButton);
+        }
+        if (ctl.id == 2) {
+            EXPECT_EQ(ctl.style, 0u);
+        }
+    }
+}

@@ -1,3 +1,4 @@
+#include "board/BoardStep.h"
 #include "board/CGridwickDoc.h"
 
 #include "ReferenceStep.h"
@@ -82,6 +83,44 @@ TEST(BoardStep, MatchesTheLiteralRuleOnRandomBoardsOfManyShapes)
                                                   << Picture(CellsOf(doc), s.width);
             }
             EXPECT_EQ(doc.m_nGeneration, s.generations);
+        }
+    }
+}
+
+// A row of k full blocks and one column more leaves a block between the unmasked middle and the
+// last block; only those widths (k >= 2) step that block, and it must follow the rule too.
+TEST(BoardStep, WidthsOneColumnOverWholeBlocksFollowTheRuleInEveryVersion)
+{
+    struct Version {
+        StepVersion version;
+        int block;
+    };
+    const Version versions[] = {{StepVersion::Sse2, 16}, {StepVersion::Avx2, 32}, {StepVersion::Avx512, 64}};
+    std::mt19937 rng(129193);
+    for (const Version& v : versions) {
+        if (!IsStepVersionAvailable(v.version))
+            continue;
+        for (int blocks : {2, 3, 4, 31}) {
+            const int width = blocks * v.block + 1;
+            for (int height : {4, 5, 9}) {
+                for (int density : {20, 50}) {
+                    Board cells(static_cast<std::size_t>(width) * height);
+                    std::uniform_int_distribution<int> percent(0, 99);
+                    std::uniform_int_distribution<int> liveByte(1, 255);
+                    for (unsigned char& c : cells)
+                        c = percent(rng) < density ? static_cast<unsigned char>(liveByte(rng)) : 0;
+                    Board expected = cells;
+                    Board scratch(cells.size());
+                    for (int g = 1; g <= 3; ++g) {
+                        for (unsigned char& b : scratch)
+                            b = static_cast<unsigned char>(rng());
+                        ReferenceStep(expected, width, height);
+                        StepBoardWith(v.version, cells.data(), scratch.data(), width, height);
+                        ASSERT_EQ(cells, expected) << v.block << "-byte version, " << width << " x " << height
+                                                   << ", " << density << " % live, generation " << g;
+                    }
+                }
+            }
         }
     }
 }

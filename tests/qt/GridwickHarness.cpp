@@ -14,11 +14,9 @@
 
 GridwickHarness::GridwickHarness()
     : m_registry(std::make_shared<CMemoryRegistry>())
-    , m_services(m_app.m_pszAppName)
+    , m_program(m_app)
 {
     m_app.SetRegistry(m_registry);
-    m_host.m_onWindow = [this](CQtMainWindow* window) { m_services.SetMainWindow(window); };
-    m_host.m_onDropFile = [this](const std::string& path) { m_app.OpenDocumentFile(path); };
 }
 
 GridwickHarness::~GridwickHarness()
@@ -43,7 +41,7 @@ bool GridwickHarness::Start(const std::vector<std::string>& args)
         argv.push_back(arg.c_str());
     CCommandLineInfo info;
     ParseCommandLine(static_cast<int>(argv.size()), argv.data(), info);
-    return m_app.InitInstance(info, m_host, "/opt/gridwick/Gridwick");
+    return m_program.Start(info, "/opt/gridwick/Gridwick");
 }
 
 CFrameWnd* GridwickHarness::Frame() const

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "app/CGridwickApp.h"
-#include "platform/qt/CGridwickQtServices.h"
-#include "platform/qt/CQtFrameHost.h"
+#include "platform/qt/CGridwickQtProgram.h"
 
 #include <memory>
 #include <string>
@@ -14,8 +13,8 @@ class CMemoryRegistry;
 class CQtMainWindow;
 
 // The program as main puts it together, without the message loop: the application object over
-// an in-memory registry, the Qt services and the frame host. Start runs start-up with the
-// arguments given; the destructor ends the program as main does.
+// an in-memory registry, with main's own Qt wiring (translation, services, frame host). Start runs start-up
+// with the arguments given; the destructor ends the program as main does.
 class GridwickHarness {
 public:
     GridwickHarness();
@@ -36,6 +35,5 @@ public:
 
     std::shared_ptr<CMemoryRegistry> m_registry;
     CGridwickApp m_app;
-    CGridwickQtServices m_services;
-    CQtFrameHost m_host;
+    CGridwickQtProgram m_program;
 };

@@ -193,11 +193,14 @@ TEST_F(DialogRunnerTest, ControlsAreBuiltInCreationOrderAtTheirPixelPositions)
         ASSERT_NE(slider, nullptr);
         EXPECT_EQ(slider->orientation(), Qt::Horizontal);
         EXPECT_EQ(slider->tickPosition(), QSlider::NoTicks);
-        auto* box = qobject_cast<QLineEdit*>(controls[3]);
+        // A borderless read-only box: text the user can select but not edit, right-aligned and
+        // starting at the box's top, without a frame or inner margins.
+        auto* box = qobject_cast<CQtTextBox*>(controls[3]);
         ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(box->isReadOnly());
-        EXPECT_FALSE(box->hasFrame());
-        EXPECT_TRUE(box->alignment() & Qt::AlignRight);
+        EXPECT_EQ(box->textInteractionFlags(), Qt::TextSelectableByMouse);
+        EXPECT_EQ(box->frameShape(), QFrame::NoFrame);
+        EXPECT_EQ(box->alignment(), Qt::AlignRight | Qt::AlignTop);
+        EXPECT_EQ(box->contentsRect(), box->rect());
         EXPECT_EQ(box->focusPolicy(), Qt::ClickFocus);
         // "&&" is one ampersand; a single "&" only marks a mnemonic.
         EXPECT_EQ(qobject_cast<QLabel*>(controls[4])->text(), QStringLiteral("A&B x"));
@@ -260,13 +263,13 @@ TEST_F(DialogRunnerTest, ControlAccessReadsAndWritesTheWidgets)
     };
     ModalScript script;
     script.Expect("見本", [&](QWidget* dialog) {
-        EXPECT_EQ(qobject_cast<QLineEdit*>(DialogControl(dialog, 13))->text(), QStringLiteral("1.3"));
+        EXPECT_EQ(qobject_cast<CQtTextBox*>(DialogControl(dialog, 13))->text(), QStringLiteral("1.3"));
         EXPECT_EQ(dlg.m_pDlgWnd->GetDlgItemText(13), "1.3");
         EXPECT_EQ(dlg.m_pDlgWnd->IsDlgButtonChecked(10), 1);
         QTest::mouseClick(qobject_cast<QCheckBox*>(DialogControl(dialog, 10)), Qt::LeftButton);
         EXPECT_EQ(dlg.m_pDlgWnd->IsDlgButtonChecked(10), 0);
         dlg.m_pDlgWnd->GotoDlgCtrl(13);
-        auto* box = qobject_cast<QLineEdit*>(DialogControl(dialog, 13));
+        auto* box = qobject_cast<CQtTextBox*>(DialogControl(dialog, 13));
         EXPECT_EQ(dialog->focusWidget(), box);
         EXPECT_EQ(box->selectedText(), QStringLiteral("1.3"));
         QTest::keyClick(dialog, Qt::Key_Return); // the default button

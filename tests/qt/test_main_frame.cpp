@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -21,7 +22,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -59,6 +62,11 @@ ModalScript::Action AnswerBoardSize(const char* width, const char* height)
         Edit(dialog, IDC_BOARD_HEIGHT)->setText(QString::fromUtf8(height));
         QTest::mouseClick(Button(dialog, IDOK), Qt::LeftButton);
     };
+}
+
+QString DialogText(QWidget* dialog, int id)
+{
+    return QString::fromStdString(dynamic_cast<CQtDialogWindow*>(dialog)->GetDlgItemText(id));
 }
 
 void PressEscape(QWidget* dialog)
@@ -424,12 +432,12 @@ TEST_F(StartedProgram, DisplaySettingsRunThroughTheRealDialog)
         // The link took hold when the dialog was first shown: both at the horizontal pitch.
         atOpenW = slider(dialog, IDC_PIT_W)->value();
         atOpenH = slider(dialog, IDC_PIT_H)->value();
-        textW = Edit(dialog, IDC_PIT_W_TEXT)->text();
-        textH = Edit(dialog, IDC_PIT_H_TEXT)->text();
-        interval = Edit(dialog, IDC_TIME_TEXT)->text();
+        textW = DialogText(dialog, IDC_PIT_W_TEXT);
+        textH = DialogText(dialog, IDC_PIT_H_TEXT);
+        interval = DialogText(dialog, IDC_TIME_TEXT);
         EXPECT_EQ(dialog->focusWidget(), DialogControl(dialog, IDC_LINK_WH));
         slider(dialog, IDC_PIT_W)->setValue(37);
-        linkedText = Edit(dialog, IDC_PIT_H_TEXT)->text();
+        linkedText = DialogText(dialog, IDC_PIT_H_TEXT);
         QTest::mouseClick(Button(dialog, IDOK), Qt::LeftButton);
     });
     m_window->Action(ID_VIEW_DISPLAY_SETTINGS)->trigger();
@@ -443,6 +451,367 @@ TEST_F(StartedProgram, DisplaySettingsRunThroughTheRealDialog)
     EXPECT_EQ(m_gw.View()->m_nDevMinPitW, 37);
     EXPECT_EQ(m_gw.View()->m_nDevMinPitH, 37);
     EXPECT_EQ(m_gw.View()->m_nAutoUpdateTime, 1250);
+}
+
+namespace {
+
+// The rows and columns of an area that carry text: pixels much darker than a dialog's face.
+struct Ink {
+    int left = -1;
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    bool Empty() const { return left < 0; }
+    int Width() const { return right - left + 1; }
+};
+
+Ink InkIn(const QImage& image, const QRect& area)
+{
+    Ink ink;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (qGray(image.pixel(x, y)) >= 128)
+                continue;
+            ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.top = ink.top < 0 ? y : std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+        }
+    }
+    return ink;
+}
+
+// The ink of a text drawn whole in a font, and how far its lowest ink row lies from the baseline.
+Ink InkOfText(const QFont& font, const QString& text, int* bottomFromBaseline)
+{
+    QImage image(400, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    constexpr int kBaseline = 60;
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(20, kBaseline, text);
+    }
+    const Ink ink = InkIn(image, image.rect());
+    *bottomFromBaseline = ink.bottom - kBaseline;
+    return ink;
+}
+
+// The label that stands right of a control on the same line of the template: its unit.
+int UnitLabelIndex(const DialogTemplate& tmpl, int id)
+{
+    const ControlTemplate* box = nullptr;
+    for (const ControlTemplate& ctl : tmpl.controls) {
+        if (ctl.id == id)
+            box = &ctl;
+    }
+    int best = -1;
+    for (std::size_t i = 0; box != nullptr && i < tmpl.controls.size(); ++i) {
+        const ControlTemplate& ctl = tmpl.controls[i];
+        if (ctl.kind == ControlKind::Static && ctl.y == box->y && ctl.x > box->x
+            && (best < 0 || ctl.x < tmpl.controls[static_cast<std::size_t>(best)].x))
+            best = static_cast<int>(i);
+    }
+    return best;
+}
+
+} // namespace
+
+TEST_F(StartedProgram, SettingsBoxesShowTheirWholeTextOnTheLineOfTheirUnits)
+{
+    m_gw.SetStoredSetting("DevMinPitW", 100);
+    m_gw.SetStoredSetting("DevMinPitH", 100);
+    m_gw.SetStoredSetting("AutoUpdateTime", 10000);
+    Start();
+    const DialogTemplate& tmpl = *FindDialogTemplate(IDD_DISPLAY_SETTINGS);
+    ModalScript script;
+    script.Expect("表示設定", [&](QWidget* dialog) {
+        auto* window = dynamic_cast<CQtDialogWindow*>(dialog);
+        ASSERT_NE(window, nullptr);
+        QTest::qWait(20);
+        const QImage face = dialog->grab().toImage();
+        for (int id : {IDC_TIME_TEXT, IDC_PIT_W_TEXT, IDC_PIT_H_TEXT}) {
+            const QString text = DialogText(dialog, id);
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_TRUE(text == QStringLiteral("10.0") || text == QStringLiteral("100"));
+            QWidget* box = DialogControl(dialog, id);
+            int boxBottomFromBaseline = 0;
+            const Ink whole = InkOfText(box->font(), text, &boxBottomFromBaseline);
+            const Ink shown = InkIn(face, box->geometry());
+            ASSERT_FALSE(shown.Empty());
+            // Nothing of the text is cut off: its ink is as wide as the text drawn whole.
+            EXPECT_EQ(shown.Width(), whole.Width());
+
+            // The value stands on the baseline of its unit label.
+            const int unitIndex = UnitLabelIndex(tmpl, id);
+            ASSERT_GE(unitIndex, 0);
+            auto* unit = qobject_cast<QLabel*>(window->Controls()[static_cast<std::size_t>(unitIndex)]);
+            ASSERT_NE(unit, nullptr);
+            int unitBottomFromBaseline = 0;
+            InkOfText(unit->font(), unit->text(), &unitBottomFromBaseline);
+            const Ink unitInk = InkIn(face, unit->geometry());
+            ASSERT_FALSE(unitInk.Empty());
+            EXPECT_EQ(shown.bottom - boxBottomFromBaseline, unitInk.bottom - unitBottomFromBaseline)
+                << unit->text().toStdString();
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    m_window->Action(ID_VIEW_DISPLAY_SETTINGS)->trigger();
+    EXPECT_TRUE(script.Done());
+}
+
+TEST_F(StartedProgram, SettingsSlidersPageByAFifthOfTheirRangeAndStepByOne)
+{
+    m_gw.SetStoredSetting("DevMinPitW", 100);
+    m_gw.SetStoredSetting("AutoUpdateTime", 10000);
+    Start();
+    auto slider = [](QWidget* dialog, int id) { return qobject_cast<QSlider*>(DialogControl(dialog, id)); };
+    std::vector<int> time, pitch;
+    ModalScript script;
+    script.Expect("表示設定", [&](QWidget* dialog) {
+        QSlider* interval = slider(dialog, IDC_TIME);
+        QSlider* width = slider(dialog, IDC_PIT_W);
+        time.push_back(interval->value());
+        QTest::keyClick(interval, Qt::Key_PageDown);
+        time.push_back(interval->value());
+        QTest::keyClick(interval, Qt::Key_Left);
+        time.push_back(interval->value());
+        pitch.push_back(width->value());
+        QTest::keyClick(width, Qt::Key_PageDown);
+        pitch.push_back(width->value());
+        QTest::keyClick(width, Qt::Key_Right);
+        pitch.push_back(width->value());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    m_window->Action(ID_VIEW_DISPLAY_SETTINGS)->trigger();
+    EXPECT_TRUE(script.Done());
+    // 100 to 10000 pages by 1980, 1 to 100 by 19.
+    EXPECT_EQ(time, (std::vector<int>{10000, 8020, 8019}));
+    EXPECT_EQ(pitch, (std::vector<int>{100, 81, 82}));
+}
+
+TEST_F(StartedProgram, SettingsButtonsAreNoTabStops)
+{
+    Start();
+    std::vector<int> tabCycle;
+    bool okTabs = true, cancelTabs = true;
+    ModalScript script;
+    script.Expect("表示設定", [&](QWidget* dialog) {
+        okTabs = (Button(dialog, IDOK)->focusPolicy() & Qt::TabFocus) != 0;
+        cancelTabs = (Button(dialog, IDCANCEL)->focusPolicy() & Qt::TabFocus) != 0;
+        for (int i = 0; i < 7; ++i) {
+            QWidget* focus = dialog->focusWidget();
+            tabCycle.push_back(focus != nullptr ? focus->objectName().mid(3).toInt() : 0);
+            QTest::keyClick(focus != nullptr ? focus : dialog, Qt::Key_Tab);
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    m_window->Action(ID_VIEW_DISPLAY_SETTINGS)->trigger();
+    EXPECT_TRUE(script.Done());
+    EXPECT_FALSE(okTabs);
+    EXPECT_FALSE(cancelTabs);
+    EXPECT_EQ(tabCycle,
+        (std::vector<int>{IDC_LINK_WH, IDC_PIT_W, IDC_PIT_H, IDC_TIME, IDC_DRAW_CELL_LINE,
+            IDC_FORCE_AUTO_UPDATE, IDC_LINK_WH}));
+}
+
+TEST_F(StartedProgram, KeepAutoUpdateBoxDecidesWhetherTheDialogStopsAutoUpdate)
+{
+    Start();
+    auto forceBox = [](QWidget* dialog) {
+        return qobject_cast<QCheckBox*>(DialogControl(dialog, IDC_FORCE_AUTO_UPDATE));
+    };
+    // Ticks the box and confirms.
+    {
+        ModalScript script;
+        script.Expect("表示設定", [&](QWidget* dialog) {
+            EXPECT_FALSE(forceBox(dialog)->isChecked());
+            QTest::mouseClick(forceBox(dialog), Qt::LeftButton);
+            QTest::mouseClick(Button(dialog, IDOK), Qt::LeftButton);
+        });
+        m_window->Action(ID_VIEW_DISPLAY_SETTINGS)->trigger();
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ(m_gw.View()->m_bForceAutoUpdate, 1);
+
+    // Now the dialog taking the focus leaves auto-update running; untick and confirm.
+    m_window->Action(ID_RUN_AUTO_START)->trigger();
+    ASSERT_TRUE(m_gw.View()->m_bAutoUpdating);
+    bool runningBehindDialog = false;
+    {
+        ModalScript script;
+        script.Expect("表示設定", [&](QWidget* dialog) {
+            runningBehindDialog = m_gw.View()->m_bAutoUpdating;
+            EXPECT_TRUE(forceBox(dialog)->isChecked());
+            QTest::mouseClick(forceBox(dialog), Qt::LeftButton);
+            QTest::mouseClick(Button(dialog, IDOK), Qt::LeftButton);
+        });
+        m_window->Action(ID_VIEW_DISPLAY_SETTINGS)->trigger();
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_TRUE(runningBehindDialog);
+    EXPECT_EQ(m_gw.View()->m_bForceAutoUpdate, 0);
+    ASSERT_TRUE(m_gw.View()->m_bAutoUpdating);
+
+    // Without the rule, opening the dialog stops it.
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+    m_window->ViewWidget()->setFocus();
+    bool runningWithoutRule = true;
+    {
+        ModalScript script;
+        script.Expect("表示設定", [&](QWidget* dialog) {
+            runningWithoutRule = m_gw.View()->m_bAutoUpdating;
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        m_window->Action(ID_VIEW_DISPLAY_SETTINGS)->trigger();
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_FALSE(runningWithoutRule);
+}
+
+TEST_F(StartedProgram, TwoCloseRequestsAskOnceWhileTheFirstIsHandled)
+{
+    Start();
+    QWidget* viewport = m_window->ViewWidget()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->rect().center());
+    ASSERT_TRUE(m_gw.Doc()->IsModified());
+    // Every save question that comes up is counted and answered with `answer`.
+    int questions = 0;
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    bool closeWhileAsked = false;
+    QPointer<QWidget> last;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box == last)
+            return;
+        last = box;
+        ++questions;
+        if (closeWhileAsked)
+            m_window->close();
+        box->button(answer)->click();
+    });
+    poll.start(10);
+    m_window->close();
+    m_window->close();
+    QTest::qWait(400);
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(m_window->isVisible());
+
+    // A close request while the menu's exit asks does nothing either.
+    closeWhileAsked = true;
+    m_window->Action(ID_APP_EXIT)->trigger();
+    QTest::qWait(400);
+    EXPECT_EQ(questions, 2);
+    EXPECT_TRUE(m_window->isVisible());
+    closeWhileAsked = false;
+
+    // Once that exit is done with, a close request asks again.
+    answer = QMessageBox::No;
+    m_window->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return questions == 3 && !m_window->isVisible(); }, 3000));
+    EXPECT_EQ(questions, 3);
+}
+
+TEST_F(StartedProgram, QtsOwnButtonsSpeakJapanese)
+{
+    Start();
+    ASSERT_TRUE(m_gw.m_program.IsTranslated());
+    QWidget* viewport = m_window->ViewWidget()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->rect().center());
+    QStringList buttons;
+    ModalScript script;
+    script.Expect("Gridwick", [&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            buttons.append(box->button(b)->text());
+        box->button(QMessageBox::Cancel)->click();
+    });
+    m_window->Action(ID_FILE_NEW)->trigger();
+    EXPECT_TRUE(script.Done());
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_TRUE(buttons[0].contains(QStringLiteral("はい"))) << buttons.join(u'|').toStdString();
+    EXPECT_TRUE(buttons[1].contains(QStringLiteral("いいえ"))) << buttons.join(u'|').toStdString();
+    EXPECT_TRUE(buttons[2].contains(QStringLiteral("キャンセル"))) << buttons.join(u'|').toStdString();
+}
+
+TEST_F(StartedProgram, MessageBoxesUseTheDialogFont)
+{
+    Start();
+    QFont boxFont, buttonFont;
+    ModalScript script;
+    script.Expect("Gridwick", [&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        boxFont = box->font();
+        buttonFont = box->button(QMessageBox::Ok)->font();
+        box->button(QMessageBox::Ok)->click();
+    });
+    AfxMessageBox("本文", MB_OK);
+    EXPECT_TRUE(script.Done());
+    const QFont dialogFont = CQtDialogWindow::DialogFont(*FindDialogTemplate(IDD_BOARD_SIZE));
+    EXPECT_EQ(boxFont.family(), dialogFont.family());
+    EXPECT_EQ(boxFont.pointSize(), dialogFont.pointSize());
+    EXPECT_EQ(buttonFont.family(), dialogFont.family());
+    EXPECT_EQ(buttonFont.pointSize(), dialogFont.pointSize());
+}
+
+TEST_F(StartedProgram, StatusBarIndicatorsStandInTheirOrderWithTheirTexts)
+{
+    Start();
+    std::vector<std::pair<int, QString>> panes;
+    for (QLabel* label : m_window->statusBar()->findChildren<QLabel*>()) {
+        const QVariant text = label->property("indicatorText");
+        if (text.isValid())
+            panes.emplace_back(label->mapTo(m_window, QPoint(0, 0)).x(), text.toString());
+    }
+    std::sort(panes.begin(), panes.end());
+    QStringList texts;
+    for (const auto& pane : panes)
+        texts.append(pane.second);
+    EXPECT_EQ(texts,
+        (QStringList{
+            QStringLiteral("ｶﾅ"), QStringLiteral("CAP"), QStringLiteral("NUM"), QStringLiteral("SCRL")}));
+    EXPECT_EQ(m_window->MessagePaneText(), QStringLiteral("ﾚﾃﾞｨ"));
+}
+
+TEST_F(StartedProgram, RecentFileMenuNamesAreShortenedToThirtyCharacters)
+{
+    Start();
+    // The shortened names are 30 and 31 characters long before the last one is cut further.
+    m_gw.m_app.AddToRecentFileList("/home/user/boards/2024/spring/glider-gun.gwk");
+    m_gw.m_app.AddToRecentFileList("/home/user/boards/2024/spring/glider-gu.gwk");
+    m_window->menuBar()->actions().constFirst()->menu()->aboutToShow();
+    EXPECT_NE(FileMenuTexts().find("-\n&1 /home/.../spring/glider-gu.gwk\n&2 /home/.../glider-gun.gwk\n-\n"),
+        std::string::npos)
+        << FileMenuTexts();
+}
+
+TEST(StartUp, TheBoardSizeDialogStandsWhereTheMainWindowWillAppear)
+{
+    GridwickHarness gw;
+    QPoint dialogCentre;
+    ModalScript script;
+    script.Expect(kBoardSizeTitle, [&](QWidget* dialog) {
+        dialogCentre = dialog->frameGeometry().center();
+        PressEscape(dialog);
+    });
+    ASSERT_TRUE(gw.Start());
+    EXPECT_TRUE(script.Done());
+    ASSERT_NE(gw.Window(), nullptr);
+    const QPoint windowCentre = gw.Window()->frameGeometry().center();
+    const QPoint screenCentre = gw.Window()->screen()->availableGeometry().center();
+    // Within a few pixels: the window settles its size when it is first shown.
+    EXPECT_LE((dialogCentre - windowCentre).manhattanLength(), 8)
+        << dialogCentre.x() << "," << dialogCentre.y() << " vs " << windowCentre.x() << ","
+        << windowCentre.y();
+    EXPECT_LE((windowCentre - screenCentre).manhattanLength(), 8)
+        << windowCentre.x() << "," << windowCentre.y() << " vs " << screenCentre.x() << ","
+        << screenCentre.y();
 }
 
 TEST(RecentFileNames, LongPathsKeepTheirFirstDirectoryAndTheirEnd)

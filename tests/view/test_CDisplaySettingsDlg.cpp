@@ -184,6 +184,43 @@ TEST_F(DisplaySettingsTest, OpeningWithTheLinkOnShowsBothAtTheHorizontalPitch)
     EXPECT_EQ(view.m_nDevMinPitH, 20);
 }
 
+TEST_F(DisplaySettingsTest, KeepAutoUpdateBoxShowsTheRuleAndOnlyOKChangesIt)
+{
+    struct Case {
+        int stored;
+        bool click;
+        bool ok;
+        int shown;
+        int after;
+    } cases[] = {
+        {0, true, true, 0, 1},
+        {1, true, true, 1, 0},
+        {1, false, true, 1, 1},
+        {0, true, false, 0, 0},
+        {1, true, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+            << "stored " << c.stored << (c.click ? ", clicked" : "") << (c.ok ? ", OK" : ", Cancel"));
+        view.m_bForceAutoUpdate = c.stored;
+        RunCommand([&](CDialog&, FakeDialogWindow& dlgWnd) {
+            EXPECT_EQ(dlgWnd.IsDlgButtonChecked(IDC_FORCE_AUTO_UPDATE), c.shown);
+            if (c.click)
+                dlgWnd.ClickCheckBox(IDC_FORCE_AUTO_UPDATE);
+            // The box is the focus rule alone: the other settings stay as they were.
+            EXPECT_EQ(dlgWnd.IsDlgButtonChecked(IDC_DRAW_CELL_LINE), 0);
+            EXPECT_EQ(dlgWnd.IsDlgButtonChecked(IDC_LINK_WH), 0);
+            if (c.ok)
+                dlgWnd.PressOK();
+            else
+                dlgWnd.PressCancel();
+        });
+        EXPECT_EQ(view.m_bForceAutoUpdate, c.after);
+        EXPECT_EQ(view.m_bDrawCellLine, 0);
+        EXPECT_EQ(view.m_bDevMinPitLinkWH, 0);
+    }
+}
+
 TEST(CDisplaySettingsDlgTest, OpeningFixesTheIntervalBoundsAndClampsIntoThem)
 {
     ScriptedDialogRunner runner{FindDialogTemplate};
