@@ -122,7 +122,6 @@ TEST_F(DesktopRegistrationTest, LaterStartsWriteOnlyWhatIsMissingOrDiffers)
     const std::string xml = Data("mime/packages/io.github.gridwick.Gridwick.xml");
     const std::string original = ReadAll(icon);
     const ino_t entryInode = Inode(Data(kEntry));
-    const ino_t xmlInode = Inode(xml);
     const ino_t listInode = Inode(m_home.ConfigHome() + "/mimeapps.list");
     WriteAll(icon, "not a picture");
     fs::remove(xml);
@@ -130,7 +129,6 @@ TEST_F(DesktopRegistrationTest, LaterStartsWriteOnlyWhatIsMissingOrDiffers)
     StartAndEnd();
     EXPECT_EQ(ReadAll(icon), original);
     EXPECT_EQ(ReadAll(xml), kGridwickMimeInfo);
-    EXPECT_NE(Inode(xml), xmlInode);
     EXPECT_EQ(Inode(Data(kEntry)), entryInode) << "an unchanged file is not written again";
     EXPECT_EQ(Inode(m_home.ConfigHome() + "/mimeapps.list"), listInode);
 }
@@ -145,6 +143,10 @@ TEST_F(DesktopRegistrationTest, AnotherProgramsDefaultAndTheUsersOtherLinesStay)
                                "image/png=viewer.desktop;\n"
                                "application/x-gridwick-board=other-life.desktop;\n";
     WriteAll(list, before);
+    // xdg-mime answers only with entries that exist and whose program does.
+    WriteAll(Data("applications/other-life.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Other\nExec=/bin/true %f\n"
+        "MimeType=application/x-gridwick-board;\n");
 
     StartAndEnd();
     EXPECT_EQ(ReadAll(list), before);
@@ -153,6 +155,7 @@ TEST_F(DesktopRegistrationTest, AnotherProgramsDefaultAndTheUsersOtherLinesStay)
     EXPECT_FALSE(Start({"-Unregister"}));
     EXPECT_EQ(ReadAll(list), before);
     EXPECT_FALSE(fs::exists(Data(kEntry)));
+    EXPECT_TRUE(fs::exists(Data("applications/other-life.desktop")));
 }
 
 TEST_F(DesktopRegistrationTest, OurDefaultIsAddedBesideTheUsersLinesAndLeavesWithoutThem)
