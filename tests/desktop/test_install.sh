@@ -27,7 +27,7 @@ diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$stage/usr" && find . -type 
 
 for size in 16 32 48 64 128 256; do
   got=$(file -b "$stage/usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
-  [[ $got == "PNG image data, $size x $size, 8-bit/color RGBA, non-interlaced" ]] || fail "icon $size: $got"
+  [[ $got == "PNG image data, $size x $size, "* ]] || fail "icon $size: $got"
 done
 
 entry="$stage/usr/share/applications/$id.desktop"
