@@ -1,6 +1,7 @@
 #include "app/CGridwickApp.h"
 
 #include "app/CAboutDlg.h"
+#include "app/DesktopRegistration.h"
 #include "app/Registration.h"
 #include "app/Resource.h"
 #include "board/CGridwickDoc.h"
@@ -65,6 +66,7 @@ bool CGridwickApp::InitInstance(
         [] { return std::make_unique<CGridwickView>(); }, host);
 
     RegisterShellFileTypes(GetRegistry(), m_strProgramPath);
+    RegisterDesktopFileTypes(m_desktop, m_strProgramPath);
 
     // Started to serve an automation client: no client can reach this process here, so it ends
     // with no window, and the automation entries stay as they are.
@@ -88,7 +90,8 @@ bool CGridwickApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo)
         PrintFile(cmdInfo);
         return false;
     case CCommandLineInfo::AppUnregister: {
-        const bool removed = Unregister(GetRegistry());
+        const bool desktopRemoved = UnregisterDesktopFileTypes(m_desktop);
+        const bool removed = Unregister(GetRegistry()) && desktopRemoved;
         if (!cmdInfo.m_bRunEmbedded)
             AfxMessageBox(
                 removed ? LoadString(AFX_IDS_UNREGISTERED) : "ｼｽﾃﾑ ﾚｼﾞｽﾄﾘ ｴﾝﾄﾘを削除できませんでした。",

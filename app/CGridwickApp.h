@@ -2,6 +2,7 @@
 
 #include "platform/CCommandLineInfo.h"
 #include "platform/CWinApp.h"
+#include "platform/posix/XdgDesktop.h"
 
 #include <memory>
 #include <string>
@@ -19,9 +20,9 @@ public:
     ~CGridwickApp() override;
 
     // Start-up: profile root, recent-file list, the document template over host, the shell
-    // registration (programPath is the absolute path of the running program), then what the
-    // command line asks for. True when the main window is shown and the message loop is to run;
-    // false when the program is to end (any message has been shown).
+    // registration and its desktop counterpart (programPath is the absolute path of the running
+    // program), then what the command line asks for. True when the main window is shown and the
+    // message loop is to run; false when the program is to end (any message has been shown).
     bool InitInstance(const CCommandLineInfo& cmdInfo, CFrameHost& host, const std::string& programPath);
 
     // End: closes the document and its frame without asking and writes the recent-file list
@@ -61,6 +62,8 @@ private:
 
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
     std::string m_strProgramPath;
+    // The user's desktop folders, as the environment names them at construction.
+    CXdgDesktop m_desktop;
     bool m_bUnregistering = false;
     bool m_bExited = false;
 };

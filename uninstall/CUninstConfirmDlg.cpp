@@ -3,6 +3,7 @@
 #include "CUninstResultDlg.h"
 #include "CenterDialog.h"
 #include "Notice.h"
+#include "RemoveDesktopData.h"
 #include "RemoveRegistryData.h"
 #include "UninstResource.h"
 
@@ -22,8 +23,10 @@ bool CUninstConfirmDlg::OnInitDialog()
 
 void CUninstConfirmDlg::OnOK()
 {
+    CXdgDesktop desktop;
+    const bool desktopRemoved = RemoveDesktopData(desktop);
     RemoveRegistryData(m_registry);
-    CUninstResultDlg result(!IsRegistryDataLeft(m_registry));
+    CUninstResultDlg result(!IsRegistryDataLeft(m_registry) && desktopRemoved);
     result.DoModal();
     EndDialog(IDOK);
 }
