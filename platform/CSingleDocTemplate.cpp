@@ -102,9 +102,11 @@ std::optional<std::string> CSingleDocTemplate::PromptOpenFileName() const
     CFileDialogService* dialogs = AfxGetFileDialogService();
     if (dialogs == nullptr)
         return std::nullopt;
+    std::string pattern = "*";
+    pattern += GetDocString(filterExt);
     std::optional<std::string> chosen = dialogs->GetOpenFileName(
         AfxGetDialogFolder(m_pDocument != nullptr ? m_pDocument->GetPathName() : std::string()),
-        GetDocString(filterName), "*" + GetDocString(filterExt));
+        GetDocString(filterName), pattern);
     if (chosen)
         AfxNoteDialogChoice(*chosen);
     return chosen;
