@@ -199,7 +199,7 @@ bool CDocument::SaveFile(const std::string& path)
     if (error == 0)
         error = file.Commit();
     if (error != 0) {
-        AfxMessageBox(FileErrorMessage(path, error == EISDIR ? 0 : error, true), kErrorBox);
+        AfxMessageBox(FileErrorMessage(path, error, true), kErrorBox);
         return false;
     }
     SetModifiedFlag(false);
