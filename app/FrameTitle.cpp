@@ -1,11 +1,13 @@
 #include "app/FrameTitle.h"
 
+#include "platform/CDocument.h"
+
 std::string ComposeFrameTitle(
     const std::optional<FrameTitleDocument>& document, std::optional<bool> viewRunning)
 {
     std::string name = document ? document->strPathName : std::string();
     if (name.empty()) {
-        name = "無題";
+        name = CDocument::kUntitledTitle;
     } else {
         // '/' never occurs inside a multibyte UTF-8 character, so a byte search is exact.
         const std::size_t slash = name.rfind('/');

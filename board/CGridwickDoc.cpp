@@ -14,6 +14,9 @@
 namespace {
 
 constexpr const char* kMagic = "Gridwick0000";
+// Longest magic read: the magic is compared as text ending at its first zero byte, so a longer
+// one may still match, but a stated length beyond this is a wrong magic without reading it.
+constexpr std::uint64_t kMaxMagicChars = 255;
 constexpr int kMinSize = 10;
 constexpr int kMaxSize = 2000;
 constexpr int kDefaultSize = 100;
@@ -27,14 +30,9 @@ void* AllocateZeroed(std::size_t bytes)
     return std::calloc(bytes, 1);
 }
 
-CGridwickDoc::BoardAllocator g_allocateBoard = &AllocateZeroed;
-
 } // namespace
 
-void CGridwickDoc::SetBoardAllocatorForTesting(BoardAllocator allocator)
-{
-    g_allocateBoard = allocator != nullptr ? allocator : &AllocateZeroed;
-}
+CGridwickDoc::BoardAllocator CGridwickDoc::s_pfnAllocateBoard = &AllocateZeroed;
 
 CGridwickDoc::CGridwickDoc()
     : m_nWidth(0)
@@ -64,9 +62,9 @@ void CGridwickDoc::AllocateBoard()
     if (m_nWidth <= 0 || m_nHeight <= 0)
         return;
     const std::size_t n = static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight);
-    m_pCells = static_cast<unsigned char*>(g_allocateBoard(n));
+    m_pCells = static_cast<unsigned char*>(s_pfnAllocateBoard(n));
     if (m_pCells != nullptr)
-        m_pCounts = static_cast<unsigned char*>(g_allocateBoard(n));
+        m_pCounts = static_cast<unsigned char*>(s_pfnAllocateBoard(n));
     if (m_pCounts == nullptr) {
         FreeBoard();
         m_nWidth = 0;
@@ -178,8 +176,7 @@ void CGridwickDoc::Serialize(CArchive& ar)
 
     // The magic is compared as text: it ends at its first zero byte.
     std::string magic;
-    ar >> magic;
-    if (std::strcmp(magic.c_str(), kMagic) != 0) {
+    if (!ar.ReadString(magic, kMaxMagicChars) || std::strcmp(magic.c_str(), kMagic) != 0) {
         ar.Reject(kMsgNotBoardFile);
         return;
     }

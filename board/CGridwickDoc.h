@@ -44,9 +44,9 @@ public:
     void RefreshTitle();
 
     // Source of both arrays: answers bytes zeroed bytes released with std::free, or null when
-    // there is no memory. Null restores the default (std::calloc). For tests.
+    // there is no memory; std::calloc unless a test replaces it.
     using BoardAllocator = void* (*)(std::size_t bytes);
-    static void SetBoardAllocatorForTesting(BoardAllocator allocator);
+    static BoardAllocator s_pfnAllocateBoard;
 
     // Columns and rows of the board; both 0 while there is no board.
     int m_nWidth;

@@ -1,15 +1,13 @@
 #include "CArchive.h"
 
+#include "FileSystem.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <new>
-#include <unistd.h>
 
 namespace {
-
-std::uint64_t g_stringLimit = std::numeric_limits<std::uint64_t>::max();
 
 // Appends the code point cp to out as UTF-8.
 void AppendUtf8(std::string& out, std::uint32_t cp)
@@ -56,9 +54,11 @@ std::string Utf16ToUtf8(const std::vector<unsigned char>& bytes)
 
 } // namespace
 
-CArchive::CArchive(int fd, Mode mode, std::uint64_t fileSize)
+std::uint64_t CArchive::s_nStringLimitForTesting = std::numeric_limits<std::uint64_t>::max();
+
+CArchive::CArchive(CFile& file, Mode mode, std::uint64_t fileSize)
     : m_mode(mode)
-    , m_fd(fd)
+    , m_pFile(&file)
 {
     if (mode == load)
         m_nFileLeft = fileSize;
@@ -76,34 +76,32 @@ CArchive::CArchive(std::vector<unsigned char>* sink)
     , m_pSink(sink)
 { }
 
-void CArchive::SetStringLimitForTesting(std::uint64_t maxBytes)
-{
-    g_stringLimit = maxBytes;
-}
-
 std::uint64_t CArchive::GetRemaining() const
 {
     return static_cast<std::uint64_t>(m_pEnd - m_pCur) + m_nFileLeft;
 }
 
-void CArchive::FillBuffer()
+std::size_t CArchive::ReadFile(void* p, std::size_t size)
 {
-    if (m_fd < 0 || m_nFileLeft == 0)
-        throw CArchiveException(CArchiveException::endOfFile);
-    const std::size_t want = m_nFileLeft < kBufferSize ? static_cast<std::size_t>(m_nFileLeft) : kBufferSize;
-    m_buffer.resize(want);
-    ssize_t got;
-    do {
-        got = ::read(m_fd, m_buffer.data(), want);
-    } while (got < 0 && errno == EINTR);
+    const std::int64_t got = m_pFile->Read(p, size);
     if (got < 0)
-        throw CArchiveException(CArchiveException::fileError, errno);
+        throw CArchiveException(CArchiveException::fileError, static_cast<int>(-got));
     if (got == 0) {
         // The file shrank after it was measured.
         m_nFileLeft = 0;
         throw CArchiveException(CArchiveException::endOfFile);
     }
     m_nFileLeft -= static_cast<std::uint64_t>(got);
+    return static_cast<std::size_t>(got);
+}
+
+void CArchive::FillBuffer()
+{
+    if (m_pFile == nullptr || m_nFileLeft == 0)
+        throw CArchiveException(CArchiveException::endOfFile);
+    const std::size_t want = m_nFileLeft < kBufferSize ? static_cast<std::size_t>(m_nFileLeft) : kBufferSize;
+    m_buffer.resize(want);
+    const std::size_t got = ReadFile(m_buffer.data(), want);
     m_pCur = m_buffer.data();
     m_pEnd = m_pCur + got;
 }
@@ -114,20 +112,10 @@ void CArchive::ReadBytes(void* p, std::size_t size)
     while (size > 0) {
         if (m_pCur == m_pEnd) {
             // Large reads go straight from the file into place.
-            if (m_fd >= 0 && size >= kBufferSize) {
-                ssize_t got;
-                do {
-                    got = ::read(m_fd, out, size);
-                } while (got < 0 && errno == EINTR);
-                if (got < 0)
-                    throw CArchiveException(CArchiveException::fileError, errno);
-                if (got == 0) {
-                    m_nFileLeft = 0;
-                    throw CArchiveException(CArchiveException::endOfFile);
-                }
-                m_nFileLeft -= static_cast<std::uint64_t>(got);
+            if (m_pFile != nullptr && size >= kBufferSize) {
+                const std::size_t got = ReadFile(out, size);
                 out += got;
-                size -= static_cast<std::size_t>(got);
+                size -= got;
                 continue;
             }
             FillBuffer();
@@ -157,15 +145,8 @@ void CArchive::Write(const void* p, std::size_t size)
     if (m_buffer.size() + size > kBufferSize)
         Flush();
     if (size >= kBufferSize) {
-        while (size > 0) {
-            ssize_t put = ::write(m_fd, in, size);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                throw CArchiveException(CArchiveException::fileError, put < 0 ? errno : EIO);
-            in += put;
-            size -= static_cast<std::size_t>(put);
-        }
+        if (const int error = m_pFile->Write(in, size))
+            throw CArchiveException(CArchiveException::fileError, error);
         return;
     }
     m_buffer.insert(m_buffer.end(), in, in + size);
@@ -173,20 +154,12 @@ void CArchive::Write(const void* p, std::size_t size)
 
 void CArchive::Flush()
 {
-    if (m_mode != store || m_pSink != nullptr)
+    if (m_mode != store || m_pSink != nullptr || m_buffer.empty())
         return;
-    std::size_t done = 0;
-    while (done < m_buffer.size()) {
-        ssize_t put = ::write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            m_buffer.clear();
-            throw CArchiveException(CArchiveException::fileError, put < 0 ? errno : EIO);
-        }
-        done += static_cast<std::size_t>(put);
-    }
+    const int error = m_pFile->Write(m_buffer.data(), m_buffer.size());
     m_buffer.clear();
+    if (error != 0)
+        throw CArchiveException(CArchiveException::fileError, error);
 }
 
 CArchive& CArchive::operator<<(std::uint8_t value)
@@ -289,27 +262,41 @@ std::uint64_t CArchive::ReadStringLength(bool& sawUnicodeMarker)
     return d;
 }
 
+void CArchive::ReadStringText(std::string& value, std::uint64_t chars, bool unicode)
+{
+    const std::uint64_t bytes = unicode ? chars * 2 : chars;
+    if (bytes > GetRemaining())
+        throw CArchiveException(CArchiveException::endOfFile);
+    if (bytes > s_nStringLimitForTesting)
+        throw CArchiveException(CArchiveException::memory);
+    try {
+        std::vector<unsigned char> raw(static_cast<std::size_t>(bytes));
+        ReadBytes(raw.data(), raw.size());
+        if (unicode)
+            value = Utf16ToUtf8(raw);
+        else
+            value.assign(raw.begin(), raw.end());
+    } catch (const std::bad_alloc&) {
+        throw CArchiveException(CArchiveException::memory);
+    }
+}
+
 CArchive& CArchive::operator>>(std::string& value)
 {
     bool unicode = false;
     const std::uint64_t chars = ReadStringLength(unicode);
-    const std::uint64_t bytes = unicode ? chars * 2 : chars;
-    if (bytes > GetRemaining())
-        throw CArchiveException(CArchiveException::endOfFile);
-    if (bytes > g_stringLimit)
-        throw CArchiveException(CArchiveException::memory);
-    std::vector<unsigned char> raw;
-    try {
-        raw.resize(static_cast<std::size_t>(bytes));
-    } catch (const std::bad_alloc&) {
-        throw CArchiveException(CArchiveException::memory);
-    }
-    ReadBytes(raw.data(), raw.size());
-    if (unicode)
-        value = Utf16ToUtf8(raw);
-    else
-        value.assign(raw.begin(), raw.end());
+    ReadStringText(value, chars, unicode);
     return *this;
+}
+
+bool CArchive::ReadString(std::string& value, std::uint64_t maxChars)
+{
+    bool unicode = false;
+    const std::uint64_t chars = ReadStringLength(unicode);
+    if (chars > maxChars)
+        return false;
+    ReadStringText(value, chars, unicode);
+    return true;
 }
 
 void CArchive::Reject(const std::string& message)

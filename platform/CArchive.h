@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class CFile;
+
 // The error an archive raises when a read or write cannot go on. Only the platform throws and
 // catches it: the document life cycle turns it into a message; the program never sees it.
 class CArchiveException {
@@ -35,8 +37,8 @@ class CArchive {
 public:
     enum Mode { store = 0, load = 1 };
 
-    // Over an open file descriptor, not owned. A loading archive reads at most fileSize bytes.
-    CArchive(int fd, Mode mode, std::uint64_t fileSize = 0);
+    // Over an open file, not owned. A loading archive reads at most fileSize bytes.
+    CArchive(CFile& file, Mode mode, std::uint64_t fileSize = 0);
     // Loads from size bytes at data, which must outlive the archive.
     CArchive(const void* data, std::size_t size);
     // Stores by appending to *sink.
@@ -73,6 +75,9 @@ public:
     CArchive& operator>>(std::uint32_t& value);
     // A string in any form of the archive string encoding; UTF-16 text comes back as UTF-8.
     CArchive& operator>>(std::string& value);
+    // The same for a string the caller knows to be short: a stated length above maxChars
+    // characters answers false at once, with only the length read and nothing allocated.
+    bool ReadString(std::string& value, std::uint64_t maxChars);
 
     // The loaded file is not acceptable. message, when not empty, is shown to the user once.
     void Reject(const std::string& message);
@@ -84,7 +89,7 @@ public:
 
     // Strings stated longer than this many bytes raise the memory error as if no buffer could
     // be allocated. For tests; the default allows any length the file can hold.
-    static void SetStringLimitForTesting(std::uint64_t maxBytes);
+    static std::uint64_t s_nStringLimitForTesting;
 
 private:
     static constexpr std::size_t kBufferSize = 64 * 1024;
@@ -95,9 +100,13 @@ private:
     // marker came first.
     std::uint64_t ReadStringLength(bool& sawUnicodeMarker);
     void ReadBytes(void* p, std::size_t size);
+    // Reads the text of a string of the stated length.
+    void ReadStringText(std::string& value, std::uint64_t chars, bool unicode);
+    // One read from the file into p; raises fileError, or endOfFile when the file shrank.
+    std::size_t ReadFile(void* p, std::size_t size);
 
     Mode m_mode;
-    int m_fd = -1;
+    CFile* m_pFile = nullptr;
     std::vector<unsigned char>* m_pSink = nullptr;
     // Loading: the unread part of the buffer (or of the memory source) is [m_pCur, m_pEnd).
     const unsigned char* m_pCur = nullptr;

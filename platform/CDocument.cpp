@@ -3,23 +3,19 @@
 #include "AfxRes.h"
 #include "AfxTypes.h"
 #include "CArchive.h"
+#include "CSingleDocTemplate.h"
 #include "CWinApp.h"
+#include "DialogFolder.h"
+#include "FileSystem.h"
+#include "SaveFile.h"
 #include "Services.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <new>
+#include <vector>
 
 namespace {
-
-constexpr const char* kFilterName = "Gridwick ﾌｧｲﾙ (*.gwk)";
-constexpr const char* kFilterPattern = "*.gwk";
-constexpr const char* kDefaultExtension = ".gwk";
-constexpr const char* kUntitled = "無題";
 
 constexpr const char* kMsgUnexpectedFormat = "予期しないﾌｧｲﾙ形式です。";
 constexpr const char* kMsgOpenFailed = "ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。";
@@ -74,14 +70,6 @@ bool HasExtension(const std::string& path)
     return dot != std::string::npos && dot > start;
 }
 
-// Files are created with the usual mode for new files: 0666 less the umask.
-mode_t NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 } // namespace
 
 void CDocument::SetPathName(const std::string& path, bool addToRecentFiles)
@@ -98,7 +86,7 @@ void CDocument::SetPathName(const std::string& path, bool addToRecentFiles)
 std::string CDocument::GetTitle() const
 {
     if (m_strPathName.empty())
-        return kUntitled;
+        return kUntitledTitle;
     const std::size_t slash = m_strPathName.find_last_of('/');
     return slash == std::string::npos ? m_strPathName : m_strPathName.substr(slash + 1);
 }
@@ -113,35 +101,39 @@ bool CDocument::OnNewDocument()
 
 CDocument::OpenResult CDocument::OnOpenDocument(const std::string& path)
 {
-    // O_NONBLOCK keeps a FIFO without a writer from blocking the open; fstat then refuses it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        AfxMessageBox(FileErrorMessage(path, errno, false), kErrorBox);
-        return OpenResult::NotOpened;
+    try {
+        return OpenFile(path);
+    } catch (const std::bad_alloc&) {
+        DeleteContents();
+        AfxMessageBox(kMsgOpenFailed, kErrorBox);
+        return OpenResult::Failed;
     }
-    struct stat st { };
-    const bool measured = ::fstat(fd, &st) == 0;
-    if (!measured || !S_ISREG(st.st_mode)) {
-        const int error = measured ? 0 : errno;
-        ::close(fd);
+}
+
+CDocument::OpenResult CDocument::OpenFile(const std::string& path)
+{
+    int error = 0;
+    std::uint64_t size = 0;
+    std::unique_ptr<CFile> file = AfxGetFileSystem().OpenRead(path, &size, &error);
+    if (file == nullptr) {
         AfxMessageBox(FileErrorMessage(path, error, false), kErrorBox);
         return OpenResult::NotOpened;
     }
 
     DeleteContents();
     SetModifiedFlag(true);
-    CArchive ar(fd, CArchive::load, static_cast<std::uint64_t>(st.st_size));
-    if (st.st_size > 0) {
+    CArchive ar(*file, CArchive::load, size);
+    if (size > 0) {
         try {
             Serialize(ar);
         } catch (const CArchiveException& e) {
-            ::close(fd);
+            file.reset();
             DeleteContents();
             AfxMessageBox(ReadErrorMessage(e, path), kErrorBox);
             return OpenResult::Failed;
         }
     }
-    ::close(fd);
+    file.reset();
 
     if (ar.IsFailed()) {
         DeleteContents();
@@ -163,59 +155,51 @@ CDocument::OpenResult CDocument::OnOpenDocument(const std::string& path)
 
 bool CDocument::OnSaveDocument(const std::string& path)
 {
-    // Save through a link into the file it points to, not over the link.
-    std::string target = path;
-    struct stat st { };
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
-    }
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-        AfxMessageBox(FileErrorMessage(path, 0, true), kErrorBox);
+    try {
+        return SaveFile(path);
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox(kMsgSaveFailed, kErrorBox);
         return false;
     }
-    const mode_t mode = exists ? (st.st_mode & 07777) : NewFileMode();
+}
 
-    const std::size_t slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = (slash == std::string::npos ? std::string() : folder) + "." + base + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        AfxMessageBox(FileErrorMessage(path, errno, true), kErrorBox);
-        return false;
-    }
-
-    int error = 0;
+bool CDocument::SaveFile(const std::string& path)
+{
+    // The whole document is serialized first: writing the file itself needs its size up front.
+    std::vector<unsigned char> bytes;
     bool failed = false;
-    if (::fchmod(fd, mode) != 0)
-        error = errno;
-    if (error == 0) {
-        CArchive ar(fd, CArchive::store);
-        try {
-            Serialize(ar);
-            ar.Flush();
-        } catch (const CArchiveException& e) {
-            if (e.m_cause == CArchiveException::fileError)
-                error = e.m_nErrno;
-            else
-                failed = true;
-        }
-        if (ar.IsFailed() || ar.IsRejected())
-            failed = true;
+    try {
+        CArchive ar(&bytes);
+        Serialize(ar);
+        failed = ar.IsFailed() || ar.IsRejected();
+    } catch (const CArchiveException&) {
+        failed = true;
     }
-    if (error == 0 && !failed && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0 && !failed)
-        error = errno;
-    if (error == 0 && !failed && ::rename(temp.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0 || failed) {
-        ::unlink(temp.c_str());
-        AfxMessageBox(failed ? std::string(kMsgSaveFailed) : FileErrorMessage(path, error, true), kErrorBox);
+    if (failed) {
+        AfxMessageBox(kMsgSaveFailed, kErrorBox);
+        return false;
+    }
+
+    CFileSystem& fs = AfxGetFileSystem();
+    int error = 0;
+    // Through a link, dangling or not, the file it names is written, as through any other link.
+    const std::string target = fs.ResolveLinks(path, &error);
+    if (target.empty()) {
+        AfxMessageBox(FileErrorMessage(path, error, true), kErrorBox);
+        return false;
+    }
+    const CFileStatus status = fs.Status(target);
+    if (status.kind == CFileStatus::Kind::regular && !status.writable)
+        error = EACCES;
+    CSaveFile file(fs);
+    if (error == 0)
+        error = file.Open(target, bytes.size());
+    if (error == 0)
+        error = file.Write(bytes.data(), bytes.size());
+    if (error == 0)
+        error = file.Commit();
+    if (error != 0) {
+        AfxMessageBox(FileErrorMessage(path, error, true), kErrorBox);
         return false;
     }
     SetModifiedFlag(false);
@@ -243,14 +227,20 @@ bool CDocument::DoSave(const std::string& path)
         CFileDialogService* dialogs = AfxGetFileDialogService();
         if (dialogs == nullptr)
             return false;
-        const std::string suggested
-            = m_strPathName.empty() ? std::string(kUntitled) + kDefaultExtension : m_strPathName;
-        std::optional<std::string> chosen = dialogs->GetSaveFileName(suggested, kFilterName, kFilterPattern);
+        const std::string filterName
+            = m_pDocTemplate != nullptr ? m_pDocTemplate->GetDocString(CSingleDocTemplate::filterName) : "";
+        const std::string extension
+            = m_pDocTemplate != nullptr ? m_pDocTemplate->GetDocString(CSingleDocTemplate::filterExt) : "";
+        const std::string suggested = AfxGetDialogFolder(m_strPathName) + "/"
+            + (m_strPathName.empty() ? std::string(kUntitledTitle) + extension : GetTitle());
+        std::optional<std::string> chosen
+            = dialogs->GetSaveFileName(suggested, filterName, extension.empty() ? "" : "*" + extension);
         if (!chosen || chosen->empty())
             return false;
+        AfxNoteDialogChoice(*chosen);
         name = *chosen;
         if (!HasExtension(name))
-            name += kDefaultExtension;
+            name += extension;
     }
     if (!OnSaveDocument(name))
         return false;
@@ -260,7 +250,17 @@ bool CDocument::DoSave(const std::string& path)
 
 bool CDocument::DoFileSave()
 {
-    return DoSave(m_strPathName);
+    // A file that is read-only, or no longer there, is not saved over.
+    if (!m_strPathName.empty()) {
+        CFileSystem& fs = AfxGetFileSystem();
+        int error = 0;
+        const std::string target = fs.ResolveLinks(m_strPathName, &error);
+        const CFileStatus status = target.empty() ? CFileStatus{} : fs.Status(target);
+        if (status.kind == CFileStatus::Kind::other
+            || (status.kind == CFileStatus::Kind::regular && status.writable))
+            return DoSave(m_strPathName);
+    }
+    return DoSave({});
 }
 
 void CDocument::OnFileSave()

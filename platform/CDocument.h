@@ -5,12 +5,16 @@
 #include <string>
 
 class CArchive;
+class CSingleDocTemplate;
 
 // A document: its modified flag, its path name and its place in the new, open and save life
 // cycle. (The board document derives from it.) Messages go through AfxMessageBox, file names
 // through the file dialog service.
 class CDocument : public CCmdTarget {
 public:
+    // What stands for the file name while the document is untitled.
+    static constexpr const char* kUntitledTitle = "無題";
+
     CDocument() = default;
     ~CDocument() override = default;
     CDocument(const CDocument&) = delete;
@@ -42,8 +46,13 @@ public:
     // adds it to the recent-file list.
     virtual void SetPathName(const std::string& path, bool addToRecentFiles = true);
     void ClearPathName() { m_strPathName.clear(); }
-    // The file name without its folder, or "無題" while untitled.
+    // The file name without its folder, or kUntitledTitle while untitled.
     std::string GetTitle() const;
+
+    // The template whose document string names the file type (the save dialog's filter and the
+    // extension given to names without one); null while the document has none.
+    const CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+    void SetDocTemplate(const CSingleDocTemplate* pTemplate) { m_pDocTemplate = pTemplate; }
 
     // Empties the document before it is filled anew; the base does nothing.
     virtual void DeleteContents() { }
@@ -54,21 +63,24 @@ public:
     virtual void Serialize(CArchive& ar) = 0;
 
     // Opens path (regular files only, never blocking), empties the document, marks it modified
-    // and reads it with Serialize; a 0-byte file is not read. Reports every failure itself.
+    // and reads it with Serialize; a 0-byte file is not read. Reports every failure itself; a
+    // failed allocation fails the open with the memory message.
     virtual OpenResult OnOpenDocument(const std::string& path);
-    // Writes the document to path atomically: a temporary file beside it, the mode of an
-    // existing target kept, synced and renamed over it only when the whole write succeeded.
-    // On success clears the modified flag; on failure reports it, leaves the file on disk as it
-    // was and the document modified, and answers false.
+    // Writes the document to path, or through a symbolic link at path to the file it names
+    // (which need not exist), as CSaveFile writes: where it can, atomically, so that a failure
+    // leaves the file as it was. A file the user may not write is refused. On success clears
+    // the modified flag; on failure reports it, leaves the document modified and answers false.
     virtual bool OnSaveDocument(const std::string& path);
 
     // Offers to save a modified document: Yes saves (false when that fails or is cancelled),
     // No discards, Cancel answers false. An unmodified document answers true at once.
     virtual bool SaveModified();
-    // Saves under path, or asks for a name first when path is empty (".gwk" appended to a name
-    // without extension). Success takes the name as the path name. False when cancelled or failed.
+    // Saves under path, or asks for a name first when path is empty (the template's extension
+    // appended to a name without one; the dialog starts in AfxGetDialogFolder). Success takes the
+    // name as the path name. False when cancelled or failed.
     bool DoSave(const std::string& path);
-    // Save: under the path name, or as Save As while untitled.
+    // Save: under the path name; as Save As while untitled, or when the file is read-only or no
+    // longer exists.
     bool DoFileSave();
 
     // File commands: ID_FILE_SAVE and ID_FILE_SAVE_AS.
@@ -79,4 +91,10 @@ public:
 protected:
     bool m_bModified = false;
     std::string m_strPathName;
+
+private:
+    OpenResult OpenFile(const std::string& path);
+    bool SaveFile(const std::string& path);
+
+    const CSingleDocTemplate* m_pDocTemplate = nullptr;
 };

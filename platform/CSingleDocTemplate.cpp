@@ -5,6 +5,7 @@
 #include "CFrameWnd.h"
 #include "CView.h"
 #include "CWinApp.h"
+#include "DialogFolder.h"
 #include "Services.h"
 
 CSingleDocTemplate::CSingleDocTemplate(
@@ -101,7 +102,14 @@ std::optional<std::string> CSingleDocTemplate::PromptOpenFileName() const
     CFileDialogService* dialogs = AfxGetFileDialogService();
     if (dialogs == nullptr)
         return std::nullopt;
-    return dialogs->GetOpenFileName(GetDocString(filterName), "*" + GetDocString(filterExt));
+    std::string pattern = "*";
+    pattern += GetDocString(filterExt);
+    std::optional<std::string> chosen = dialogs->GetOpenFileName(
+        AfxGetDialogFolder(m_pDocument != nullptr ? m_pDocument->GetPathName() : std::string()),
+        GetDocString(filterName), pattern);
+    if (chosen)
+        AfxNoteDialogChoice(*chosen);
+    return chosen;
 }
 
 bool CSingleDocTemplate::SaveAllModified()
@@ -145,6 +153,7 @@ bool CSingleDocTemplate::CreateDocumentAndFrame()
         m_pDocument.reset();
         return false;
     }
+    m_pDocument->SetDocTemplate(this);
     m_pView->SetDocument(m_pDocument.get());
     m_pFrame = m_host.CreateFrame(*m_pDocument, *m_pView);
     if (m_pFrame == nullptr) {

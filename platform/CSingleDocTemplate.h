@@ -67,7 +67,8 @@ public:
     CDocument* OpenDocumentFile(
         const std::string& path, bool makeVisible = true, OpenOutcome* outcome = nullptr);
 
-    // The open dialog with this template's filter; no path when the user cancels.
+    // The open dialog with this template's filter, started in AfxGetDialogFolder for the
+    // document's file; no path when the user cancels.
     std::optional<std::string> PromptOpenFileName() const;
 
     // Offers to save a modified document; false when the user cancelled or the save failed.

@@ -23,9 +23,10 @@ class CFileDialogService {
 public:
     virtual ~CFileDialogService() = default;
     // filter is the filter name and pattern ("Gridwick ﾌｧｲﾙ (*.gwk)", "*.gwk"). No path when
-    // the user cancels.
+    // the user cancels. The open dialog starts in folder; the save dialog in the folder of
+    // suggestedPath, with its file name filled in.
     virtual std::optional<std::string> GetOpenFileName(
-        const std::string& filterName, const std::string& pattern)
+        const std::string& folder, const std::string& filterName, const std::string& pattern)
         = 0;
     virtual std::optional<std::string> GetSaveFileName(
         const std::string& suggestedPath, const std::string& filterName, const std::string& pattern)

@@ -33,9 +33,9 @@ QWidget* CQtFileDialogService::Owner() const
 }
 
 std::optional<std::string> CQtFileDialogService::GetOpenFileName(
-    const std::string& filterName, const std::string& pattern)
+    const std::string& folder, const std::string& filterName, const std::string& pattern)
 {
-    QFileDialog dialog(Owner(), QStringLiteral("開く"));
+    QFileDialog dialog(Owner(), QStringLiteral("開く"), QString::fromStdString(folder));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({FilterText(filterName, pattern), QFileDialog::tr("All Files (*)")});

@@ -13,7 +13,7 @@ public:
     ~CQtFileDialogService() override = default;
 
     std::optional<std::string> GetOpenFileName(
-        const std::string& filterName, const std::string& pattern) override;
+        const std::string& folder, const std::string& filterName, const std::string& pattern) override;
     std::optional<std::string> GetSaveFileName(
         const std::string& suggestedPath, const std::string& filterName, const std::string& pattern) override;
 

@@ -79,7 +79,7 @@ public:
     FakeFileDialogService& operator=(const FakeFileDialogService&) = delete;
 
     std::optional<std::string> GetOpenFileName(
-        const std::string& filterName, const std::string& pattern) override
+        const std::string&, const std::string& filterName, const std::string& pattern) override
     {
         m_log.push_back("open dialog " + filterName + " " + pattern);
         return Next(m_openAnswers);

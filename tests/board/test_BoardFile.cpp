@@ -5,6 +5,7 @@
 #include "platform/CWinApp.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/fakes/FakeMessageService.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kNotBoardFile = "Gridwick用のファイルではありません。";
 constexpr const char* kUnexpectedFormat = "予期しないﾌｧｲﾙ形式です。";
-constexpr const char* kOpenFailed = "ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。";
 
 void Append(Bytes& b, const std::string& s)
 {
@@ -86,12 +86,9 @@ class BoardFileTest : public ::testing::Test {
 protected:
     BoardFileTest()
     {
-        std::string pattern = (fs::temp_directory_path() / "gw_boardfile_XXXXXX").string();
-        m_dir = ::mkdtemp(pattern.data());
         m_app.SetRegistry(std::make_shared<CMemoryRegistry>());
         m_app.LoadStdProfileSettings(4);
     }
-    ~BoardFileTest() override { fs::remove_all(m_dir); }
 
     std::string Write(const std::string& name, const Bytes& bytes)
     {
@@ -113,7 +110,8 @@ protected:
         return out;
     }
 
-    std::string m_dir;
+    CTempDir m_tempDir{"gw_boardfile"};
+    const std::string m_dir = m_tempDir.Str();
     CWinApp m_app;
     FakeMessageService m_messages;
 };
@@ -195,6 +193,15 @@ TEST_F(BoardFileTest, DamagedAndForeignFiles)
     Append(lowerCase, "gridwick0000");
     Bytes prefixOnly{11};
     Append(prefixOnly, "Gridwick000");
+    Bytes oneTooMany{13};
+    Append(oneTooMany, "Gridwick0000X");
+    // The longest magic read, and one character more, both ending in zeros after the magic.
+    Bytes longestRead{0xFF, 255, 0};
+    Append(longestRead, "Gridwick0000");
+    longestRead.resize(3 + 255, 0);
+    Bytes beyondLongest{0xFF, 0, 1};
+    Append(beyondLongest, "Gridwick0000");
+    beyondLongest.resize(3 + 256, 0);
 
     struct Case {
         const char* name;
@@ -214,9 +221,24 @@ TEST_F(BoardFileTest, DamagedAndForeignFiles)
         {"UTF-16 magic, 32-bit length", withMagic(utf16Long), Result::Opened, {}, 10, 10, 7},
         {"magic ends at its first zero byte", withMagic(zeroEnded), Result::Opened, {}, 10, 10, 7},
         {"smallest and largest sizes", BoardFile(2000, 10, 0), Result::Opened, {}, 2000, 10, 0},
+        {"magic of 255 characters, zero after the 12th", withMagic(longestRead), Result::Opened, {}, 10, 10,
+            7},
 
         {"magic in lower case", withMagic(lowerCase), Result::Rejected, {kNotBoardFile}, 100, 100, 0},
         {"magic one character short", withMagic(prefixOnly), Result::Rejected, {kNotBoardFile}, 100, 100, 0},
+        {"magic of 13 characters starting with the magic", withMagic(oneTooMany), Result::Rejected,
+            {kNotBoardFile}, 100, 100, 0},
+        // A stated length beyond the longest magic is a wrong magic, whatever follows.
+        {"magic of 256 characters, zero after the 12th", withMagic(beyondLongest), Result::Rejected,
+            {kNotBoardFile}, 100, 100, 0},
+        {"16-bit length beyond the file", withMagic(Bytes{0xFF, 0xFD, 0xFF, 'G'}), Result::Rejected,
+            {kNotBoardFile}, 100, 100, 0},
+        {"32-bit length of 2^31", withMagic(Bytes{0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80}), Result::Rejected,
+            {kNotBoardFile}, 100, 100, 0},
+        {"32-bit length of 2^32 - 1", withMagic(Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}),
+            Result::Rejected, {kNotBoardFile}, 100, 100, 0},
+        {"UTF-16 length of 2^31", withMagic(Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80}),
+            Result::Rejected, {kNotBoardFile}, 100, 100, 0},
         {"width 9", BoardFile(9, 10, 7), Result::Rejected, {kUnexpectedFormat}, 100, 100, 0},
         {"width 2001", Truncated(BoardFile(2001, 10, 7), 25), Result::Rejected, {kUnexpectedFormat}, 100, 100,
             0},
@@ -243,15 +265,6 @@ TEST_F(BoardFileTest, DamagedAndForeignFiles)
             0},
         {"UTF-16 magic short of its last character", Truncated(utf16Short, utf16Short.size() - 1),
             Result::Failed, {kUnexpectedFormat}, 0, 0, 0},
-        {"16-bit length beyond the file", withMagic(Bytes{0xFF, 0xFD, 0xFF, 'G'}), Result::Failed,
-            {kUnexpectedFormat}, 0, 0, 0},
-        {"32-bit length of 2^31", withMagic(Bytes{0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80}), Result::Failed,
-            {kUnexpectedFormat}, 0, 0, 0},
-        {"32-bit length of 2^32 - 1", withMagic(Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}),
-            Result::Failed, {kUnexpectedFormat}, 0, 0, 0},
-        {"UTF-16 length of 2^31", withMagic(Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80}),
-            Result::Failed, {kUnexpectedFormat}, 0, 0, 0},
-
         {"0 bytes", Bytes{}, Result::Opened, {}, 0, 0, 55},
     };
     int n = 0;
@@ -301,18 +314,23 @@ TEST_F(BoardFileTest, EmptyFileOpensWithoutABoardAndSavesAsEmptyAgain)
     EXPECT_TRUE(ReadAll(path).empty());
 }
 
-TEST_F(BoardFileTest, StringThatNoBufferCanHoldFailsTheOpen)
+// A magic that states a length of 2^31 in a sparse file that holds that much is a wrong magic,
+// decided before anything of it is read or allocated: any allocation for it above 4 KiB would
+// fail the open with the memory message instead.
+TEST_F(BoardFileTest, HugeMagicInALargeSparseFileIsRejectedUnread)
 {
-    Bytes magic{0xFF, 0xFF, 0xFF};
-    Append32(magic, 5000);
-    magic.resize(magic.size() + 5000, 'G');
-    const std::string path = Write("huge.gwk", Concat(magic, BoardFields(10, 10, 0)));
-    CArchive::SetStringLimitForTesting(4096);
+    Bytes head{0xFF, 0xFF, 0xFF};
+    Append32(head, 0x80000000u);
+    const std::string path = Write("sparse.gwk", head);
+    fs::resize_file(path, (std::uint64_t{1} << 31) + head.size() + 21);
+    CScopedHook<std::uint64_t> limit(CArchive::s_nStringLimitForTesting, 4096);
     CGridwickDoc doc;
-    EXPECT_EQ(doc.OnOpenDocument(path), CDocument::OpenResult::Failed);
-    CArchive::SetStringLimitForTesting(UINT64_MAX);
-    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{kOpenFailed});
-    EXPECT_FALSE(doc.IsBoardReady());
+    EXPECT_EQ(doc.OnOpenDocument(path), CDocument::OpenResult::Rejected);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{kNotBoardFile});
+    EXPECT_EQ(doc.m_nWidth, 100);
+    EXPECT_EQ(doc.m_nHeight, 100);
+    EXPECT_TRUE(doc.IsBoardReady());
+    EXPECT_EQ(doc.GetPathName(), "");
 }
 
 int g_allocationsLeft = 0;
@@ -327,12 +345,12 @@ void* AllocateWithinBudget(std::size_t bytes)
 TEST_F(BoardFileTest, BoardThatCannotBeAllocatedFailsTheOpen)
 {
     const std::string path = Write("big.gwk", BoardFile(2000, 2000, 1));
-    CGridwickDoc::SetBoardAllocatorForTesting(&AllocateWithinBudget);
+    CScopedHook<CGridwickDoc::BoardAllocator> allocator(
+        CGridwickDoc::s_pfnAllocateBoard, &AllocateWithinBudget);
     // The default board of the read is allocated, the file's own board is not.
     g_allocationsLeft = 2;
     CGridwickDoc doc;
     EXPECT_EQ(doc.OnOpenDocument(path), CDocument::OpenResult::Failed);
-    CGridwickDoc::SetBoardAllocatorForTesting(nullptr);
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"ﾒﾓﾘが足りないため、盤面を用意できません。"});
     EXPECT_FALSE(doc.IsBoardReady());
     EXPECT_EQ(doc.GetPathName(), "");

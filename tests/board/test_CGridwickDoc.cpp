@@ -6,6 +6,7 @@
 #include "platform/CWinApp.h"
 #include "platform/fakes/FakeMessageService.h"
 #include "platform/fakes/ScriptedDialogRunner.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -163,25 +164,27 @@ void* AllocateWithinBudget(std::size_t bytes)
 
 TEST_F(GridwickDocTest, BoardThatCannotBeAllocatedLeavesNoBoardAndSaysSo)
 {
-    CGridwickDoc::SetBoardAllocatorForTesting(&AllocateWithinBudget);
-    // Either array failing: the cell array (no allocation left) or the count array (one left).
-    for (int budget : {0, 1}) {
-        m_messages.m_messages.clear();
-        g_allocationsLeft = budget;
-        MakeBoard(2000, 2000);
-        EXPECT_FALSE(m_doc.IsBoardReady()) << budget;
-        EXPECT_EQ(m_doc.m_nWidth, 0);
-        EXPECT_EQ(m_doc.m_nHeight, 0);
-        EXPECT_EQ(m_doc.m_pCells, nullptr);
-        EXPECT_EQ(m_doc.m_pCounts, nullptr);
-        ASSERT_EQ(m_messages.m_messages.size(), 1u);
-        EXPECT_EQ(m_messages.m_messages[0].text, "ﾒﾓﾘが足りないため、盤面を用意できません。");
-        // Everything after it is a quiet no-op.
-        m_doc.SetCell(1, 1, 1);
-        m_doc.NextGeneration();
-        EXPECT_FALSE(m_doc.GetCell(1, 1));
+    {
+        CScopedHook<CGridwickDoc::BoardAllocator> allocator(
+            CGridwickDoc::s_pfnAllocateBoard, &AllocateWithinBudget);
+        // Either array failing: the cell array (no allocation left) or the count array (one left).
+        for (int budget : {0, 1}) {
+            m_messages.m_messages.clear();
+            g_allocationsLeft = budget;
+            MakeBoard(2000, 2000);
+            EXPECT_FALSE(m_doc.IsBoardReady()) << budget;
+            EXPECT_EQ(m_doc.m_nWidth, 0);
+            EXPECT_EQ(m_doc.m_nHeight, 0);
+            EXPECT_EQ(m_doc.m_pCells, nullptr);
+            EXPECT_EQ(m_doc.m_pCounts, nullptr);
+            ASSERT_EQ(m_messages.m_messages.size(), 1u);
+            EXPECT_EQ(m_messages.m_messages[0].text, "ﾒﾓﾘが足りないため、盤面を用意できません。");
+            // Everything after it is a quiet no-op.
+            m_doc.SetCell(1, 1, 1);
+            m_doc.NextGeneration();
+            EXPECT_FALSE(m_doc.GetCell(1, 1));
+        }
     }
-    CGridwickDoc::SetBoardAllocatorForTesting(nullptr);
     MakeBoard(10, 10);
     EXPECT_TRUE(m_doc.IsBoardReady());
 }

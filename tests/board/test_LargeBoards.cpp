@@ -2,14 +2,13 @@
 #include "board/CGridwickDoc.h"
 
 #include "ReferenceStep.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // Each version of the step against the rule as written, and the large boards' own arrays.
@@ -56,10 +55,8 @@ TEST(StepVersions, EachAvailableVersionFollowsTheRule)
 
 TEST(LargeBoardArrays, EveryAllocationIsZeroAndALoadedBoardIsTheSavedOne)
 {
-    char pattern[] = "/tmp/gw_large_boards_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
-    const std::string path = folder + "/large.gwk";
+    const CTempDir folder("gw_large_boards");
+    const std::string path = folder / "large.gwk";
 
     CGridwickDoc doc;
     doc.m_nWidth = 2000;
@@ -103,7 +100,6 @@ TEST(LargeBoardArrays, EveryAllocationIsZeroAndALoadedBoardIsTheSavedOne)
 
     doc.DeleteContents();
     EXPECT_FALSE(doc.IsBoardReady());
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

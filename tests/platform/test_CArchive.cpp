@@ -1,11 +1,15 @@
 #include "platform/CArchive.h"
 
+#include "platform/FileSystem.h"
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
+#include <fstream>
+#include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -89,7 +93,7 @@ TEST(CArchive, UnicodeStringsComeBackAsUtf8)
 TEST(CArchive, StatedLengthBeyondTheDataIsAnEarlyEndBeforeAnyAllocation)
 {
     // With a tiny allocation limit, an allocation attempt would raise the memory error instead.
-    CArchive::SetStringLimitForTesting(8);
+    CScopedHook<std::uint64_t> limit(CArchive::s_nStringLimitForTesting, 8);
     const Bytes cases[] = {
         {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80, 'a', 'b'},
         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a'},
@@ -117,22 +121,52 @@ TEST(CArchive, StatedLengthBeyondTheDataIsAnEarlyEndBeforeAnyAllocation)
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::memory);
     }
-    CArchive::SetStringLimitForTesting(UINT64_MAX);
+}
+
+// A bounded read refuses a longer stated length before reading or allocating any of it, also
+// where the data could supply it.
+TEST(CArchive, BoundedStringReadRefusesALongerLengthUnread)
+{
+    CScopedHook<std::uint64_t> limit(CArchive::s_nStringLimitForTesting, 4);
+    struct Case {
+        Bytes bytes;
+        bool accepted;
+        std::string text;
+        std::uint64_t remaining; // after the read
+    };
+    Bytes longText{6};
+    longText.insert(longText.end(), 6, 'x');
+    const Case cases[] = {
+        {{3, 'a', 'b', 'c', '!'}, true, "abc", 1},
+        {longText, false, "", 6},
+        {{0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80, 'a'}, false, "", 1},
+        {{0xFF, 0xFE, 0xFF, 4, 'a', 0, 'b', 0, 'c', 0, 'd', 0}, false, "", 8},
+        {{0xFF, 0xFE, 0xFF, 2, 'a', 0, 'b', 0}, true, "ab", 0},
+    };
+    for (const Case& c : cases) {
+        CArchive in(c.bytes.data(), c.bytes.size());
+        std::string text;
+        EXPECT_EQ(in.ReadString(text, 3), c.accepted) << c.text;
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(in.GetRemaining(), c.remaining);
+    }
 }
 
 // A file-backed archive buffers, reads across buffer boundaries and never past the size it was
 // given.
 TEST(CArchive, FileArchiveReadsAcrossBuffersAndStopsAtTheStatedSize)
 {
-    char name[] = "/tmp/gw_archive_XXXXXX";
-    const int fd = ::mkstemp(name);
-    ASSERT_GE(fd, 0);
-    ::unlink(name);
+    CTempDir dir;
+    const std::string path = dir / "archive";
+    std::ofstream(path).close();
     Bytes data(200000);
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<unsigned char>(i * 31 + i / 256);
     {
-        CArchive out(fd, CArchive::store);
+        int error = 0;
+        std::unique_ptr<CFile> file = AfxGetFileSystem().OpenWrite(path, &error);
+        ASSERT_NE(file, nullptr) << error;
+        CArchive out(*file, CArchive::store);
         out.Write(data.data(), 65530);
         out << std::string(300, 's');
         out.Write(data.data(), 1000);
@@ -140,10 +174,13 @@ TEST(CArchive, FileArchiveReadsAcrossBuffersAndStopsAtTheStatedSize)
         out.Flush();
     }
     const std::uint64_t written = 65530 + 3 + 300 + 1000 + data.size();
-    ASSERT_EQ(::lseek(fd, 0, SEEK_CUR), static_cast<off_t>(written));
-    ::lseek(fd, 0, SEEK_SET);
+    std::uint64_t size = 0;
+    int error = 0;
+    std::unique_ptr<CFile> file = AfxGetFileSystem().OpenRead(path, &size, &error);
+    ASSERT_NE(file, nullptr) << error;
+    ASSERT_EQ(size, written);
 
-    CArchive in(fd, CArchive::load, written - 10);
+    CArchive in(*file, CArchive::load, written - 10);
     Bytes first(65530);
     in.Read(first.data(), first.size());
     EXPECT_EQ(first, Bytes(data.begin(), data.begin() + 65530));
@@ -161,19 +198,25 @@ TEST(CArchive, FileArchiveReadsAcrossBuffersAndStopsAtTheStatedSize)
     EXPECT_EQ(rest, Bytes(data.begin(), data.end() - 10));
     std::uint8_t b = 0;
     EXPECT_THROW(in >> b, CArchiveException);
-    ::close(fd);
 }
 
 TEST(CArchive, WriteToAClosedFileRaisesAFileError)
 {
-    CArchive out(-1, CArchive::store);
+    CTempDir dir;
+    const std::string path = dir / "closed";
+    std::ofstream(path).close();
+    int error = 0;
+    std::unique_ptr<CFile> file = AfxGetFileSystem().OpenWrite(path, &error);
+    ASSERT_NE(file, nullptr) << error;
+    ASSERT_EQ(file->Close(), 0);
+    CArchive out(*file, CArchive::store);
     out << std::uint32_t{1};
     try {
         out.Flush();
         ADD_FAILURE() << "flush succeeded";
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::fileError);
-        EXPECT_NE(e.m_nErrno, 0);
+        EXPECT_EQ(e.m_nErrno, EBADF);
     }
 }
 

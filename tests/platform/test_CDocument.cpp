@@ -3,10 +3,18 @@
 #include "platform/AfxRes.h"
 #include "platform/AfxTypes.h"
 #include "platform/CArchive.h"
+#include "platform/CFrameHost.h"
+#include "platform/CFrameWnd.h"
+#include "platform/CSingleDocTemplate.h"
+#include "platform/CView.h"
 #include "platform/CWinApp.h"
+#include "platform/DialogFolder.h"
 #include "platform/MemoryRegistry.h"
+#include "platform/SaveFile.h"
 #include "platform/Services.h"
 #include "platform/fakes/FakeMessageService.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -34,6 +43,8 @@ public:
             ar.Write(m_text.data(), m_text.size());
             ++m_nStores;
         } else {
+            if (m_bFailAllocation)
+                throw std::bad_alloc();
             m_text.resize(static_cast<std::size_t>(ar.GetRemaining()));
             ar.Read(m_text.data(), m_text.size());
             ++m_nLoads;
@@ -46,18 +57,24 @@ public:
     }
 
     std::string m_text;
+    bool m_bFailAllocation = false;
     int m_nStores = 0;
     int m_nLoads = 0;
     int m_nDeletes = 0;
 };
 
-// Answers the save dialog with a fixed name, or cancels; records what it was asked.
+// Answers the dialogs with a fixed name, or cancels; records what they were asked.
 class FakeFileDialogs : public CFileDialogService {
 public:
     FakeFileDialogs() { AfxSetFileDialogService(this); }
     ~FakeFileDialogs() override { AfxSetFileDialogService(nullptr); }
 
-    std::optional<std::string> GetOpenFileName(const std::string&, const std::string&) override { return {}; }
+    std::optional<std::string> GetOpenFileName(
+        const std::string& folder, const std::string& filterName, const std::string& pattern) override
+    {
+        m_asked.push_back("open " + folder + "|" + filterName + "|" + pattern);
+        return m_answer;
+    }
     std::optional<std::string> GetSaveFileName(
         const std::string& suggestedPath, const std::string& filterName, const std::string& pattern) override
     {
@@ -69,16 +86,43 @@ public:
     std::vector<std::string> m_asked;
 };
 
+// A frame host for a template whose frames are never made.
+class NoFrameHost : public CFrameHost {
+public:
+    std::unique_ptr<CFrameWnd> CreateFrame(CDocument&, CView&) override { return nullptr; }
+    void ShowFrame(CFrameWnd&, bool) override { }
+    void CloseFrame(CFrameWnd&) override { }
+};
+
+// Makes every temporary file fail, as a folder that takes no new files does, and records the
+// names of those it made.
+class RefusingFileSystem : public CPosixFileSystem {
+public:
+    std::unique_ptr<CFile> CreateUnique(const std::string& folder, const std::string& prefix,
+        const std::string& suffix, unsigned mode, std::string* path, int* error) override
+    {
+        if (m_bRefuse) {
+            *error = EACCES;
+            return nullptr;
+        }
+        std::unique_ptr<CFile> file
+            = CPosixFileSystem::CreateUnique(folder, prefix, suffix, mode, path, error);
+        m_made.push_back(*path);
+        return file;
+    }
+    bool m_bRefuse = true;
+    std::vector<std::string> m_made;
+};
+
 class DocumentTest : public ::testing::Test {
 protected:
     DocumentTest()
     {
-        std::string pattern = (fs::temp_directory_path() / "gw_document_XXXXXX").string();
-        m_dir = ::mkdtemp(pattern.data());
         m_app.SetRegistry(std::make_shared<CMemoryRegistry>());
         m_app.LoadStdProfileSettings(4);
+        m_doc.SetDocTemplate(&m_template);
+        AfxResetDialogFolders("/start");
     }
-    ~DocumentTest() override { fs::remove_all(m_dir); }
 
     std::string Write(const std::string& name, const std::string& text)
     {
@@ -101,10 +145,21 @@ protected:
         return names;
     }
 
-    std::string m_dir;
+    static ino_t Inode(const std::string& path)
+    {
+        struct stat st { };
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    }
+
+    CTempDir m_tempDir{"gw_document"};
+    const std::string m_dir = m_tempDir.Str();
     CWinApp m_app;
     FakeMessageService m_messages;
     FakeFileDialogs m_dialogs;
+    NoFrameHost m_host;
+    CSingleDocTemplate m_template{
+        "Gridwick\n\nGridwick\nGridwick ﾌｧｲﾙ (*.gwk)\n.gwk\nGridwick.Document\nGridwick Document",
+        [] { return nullptr; }, [] { return nullptr; }, m_host};
     TextDoc m_doc;
 };
 
@@ -226,7 +281,7 @@ TEST_F(DocumentTest, SaveAsAsksForANameAndAddsTheExtension)
     m_doc.SetModifiedFlag(true);
     m_dialogs.m_answer = m_dir + "/chosen";
     ASSERT_TRUE(RunCommand(m_doc, ID_FILE_SAVE_AS));
-    EXPECT_EQ(m_dialogs.m_asked, std::vector<std::string>{"無題.gwk|Gridwick ﾌｧｲﾙ (*.gwk)|*.gwk"});
+    EXPECT_EQ(m_dialogs.m_asked, std::vector<std::string>{"/start/無題.gwk|Gridwick ﾌｧｲﾙ (*.gwk)|*.gwk"});
     EXPECT_EQ(m_doc.GetPathName(), m_dir + "/chosen.gwk");
     EXPECT_EQ(ReadAll(m_dir + "/chosen.gwk"), "board");
     EXPECT_FALSE(m_doc.IsModified());
@@ -290,6 +345,190 @@ TEST_F(DocumentTest, NewDocumentEmptiesAndForgetsThePath)
     EXPECT_EQ(m_doc.m_text, "");
     EXPECT_EQ(m_doc.GetPathName(), "");
     EXPECT_FALSE(m_doc.IsModified());
+}
+
+TEST_F(DocumentTest, AllocationFailureWhileReadingFailsTheOpenWithTheMemoryMessage)
+{
+    const std::string path = Write("a.gwk", "hello");
+    m_doc.m_bFailAllocation = true;
+    EXPECT_EQ(m_doc.OnOpenDocument(path), CDocument::OpenResult::Failed);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。"});
+    EXPECT_EQ(m_doc.GetPathName(), "");
+}
+
+// Save over a file that is read-only or gone runs Save As instead; Save As onto a read-only file
+// is refused.
+TEST_F(DocumentTest, ReadOnlyOrMissingFileIsNotSavedOver)
+{
+    struct Case {
+        const char* name;
+        unsigned mode; // 0: the file is removed after it was opened
+    };
+    for (const Case& c : {Case{"no write bit", 0444}, Case{"no bits at all", 0}, Case{"removed", 0}}) {
+        SCOPED_TRACE(c.name);
+        const bool removed = std::string(c.name) == "removed";
+        const std::string path = Write("ro.gwk", "disk");
+        m_doc.SetPathName(path, false);
+        m_doc.m_text = "memory";
+        m_doc.SetModifiedFlag(true);
+        if (removed)
+            fs::remove(path);
+        else
+            ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        m_dialogs.m_asked.clear();
+        m_messages.m_messages.clear();
+        // The Save As dialog is cancelled.
+        EXPECT_FALSE(m_doc.DoFileSave());
+        EXPECT_EQ(m_dialogs.m_asked, std::vector<std::string>{path + "|Gridwick ﾌｧｲﾙ (*.gwk)|*.gwk"});
+        EXPECT_TRUE(m_messages.m_messages.empty());
+        EXPECT_TRUE(m_doc.IsModified());
+        if (removed) {
+            EXPECT_FALSE(fs::exists(path));
+            continue;
+        }
+        EXPECT_EQ(ReadAll(path), "disk");
+        // Chosen by name, the file is refused as one that may not be written.
+        EXPECT_FALSE(m_doc.OnSaveDocument(path));
+        EXPECT_EQ(
+            m_messages.Texts(), std::vector<std::string>{"\"" + path + "\" へのｱｸｾｽが拒否されました。"});
+        EXPECT_EQ(ReadAll(path), "disk");
+        fs::remove(path);
+    }
+}
+
+// Where a new file beside it cannot be made, or a rename would change what the file is, the file
+// is written in place: same inode, links and owner kept.
+TEST_F(DocumentTest, FileIsWrittenInPlaceWhereARenameCannotOrMustNotBeUsed)
+{
+    RefusingFileSystem refusing;
+    struct Case {
+        const char* name;
+        bool refuseTemporary;
+        bool secondLink;
+        bool otherOwner;
+    };
+    const Case cases[] = {
+        {"folder takes no new file", true, false, false},
+        {"second hard link", false, true, false},
+        {"another owner", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        refusing.m_bRefuse = c.refuseTemporary;
+        CScopedHook<CFileSystem*> hook(AfxFileSystemHook(), &refusing);
+        const std::string path = Write("inplace.gwk", "a longer old board text");
+        const std::string link = m_dir + "/link.gwk";
+        if (c.secondLink) {
+            ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+        }
+        if (c.otherOwner) {
+            ASSERT_EQ(::chown(path.c_str(), 12345, 12345), 0);
+        }
+        const ino_t before = Inode(path);
+        m_doc.m_text = "new";
+        m_doc.SetModifiedFlag(true);
+        EXPECT_TRUE(m_doc.OnSaveDocument(path));
+        EXPECT_EQ(ReadAll(path), "new");
+        EXPECT_EQ(Inode(path), before);
+        if (c.secondLink) {
+            EXPECT_EQ(ReadAll(link), "new");
+        }
+        if (c.otherOwner) {
+            struct stat st { };
+            ASSERT_EQ(::stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, 12345u);
+        }
+        EXPECT_FALSE(m_doc.IsModified());
+        EXPECT_TRUE(m_messages.m_messages.empty());
+        fs::remove(link);
+        fs::remove(path);
+    }
+    EXPECT_TRUE(Listing().empty());
+}
+
+// In place, a write that does not fit is refused before the file is touched.
+TEST_F(DocumentTest, InPlaceWriteWithoutRoomLeavesTheFileAsItWas)
+{
+    RefusingFileSystem refusing;
+    CScopedHook<CFileSystem*> hook(AfxFileSystemHook(), &refusing);
+    const std::string path = Write("full.gwk", "the original contents");
+    m_doc.m_text = std::string(100000, 'x');
+    m_doc.SetModifiedFlag(true);
+    struct rlimit old { };
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = m_doc.OnSaveDocument(path);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadAll(path), "the original contents");
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(m_messages.Texts(),
+        std::vector<std::string>{"ﾃﾞｨｽｸの空き容量が足りないため、\"" + path + "\" に書き込めません。"});
+}
+
+// Long names, links and the temporary file's own name.
+TEST_F(DocumentTest, SaveThroughLinksAndUnderTheLongestNames)
+{
+    RefusingFileSystem recording;
+    recording.m_bRefuse = false;
+    CScopedHook<CFileSystem*> hook(AfxFileSystemHook(), &recording);
+    m_doc.m_text = "board";
+    // A name of 255 bytes, the longest a folder entry takes.
+    const std::string longName = m_dir + "/" + std::string(251, 'n') + ".gwk";
+    EXPECT_TRUE(m_doc.OnSaveDocument(longName));
+    EXPECT_EQ(ReadAll(longName), "board");
+    // A dangling link: the file it names is made, the link stays a link.
+    const std::string dangling = m_dir + "/dangling.gwk";
+    fs::create_symlink("made.gwk", dangling);
+    EXPECT_TRUE(m_doc.OnSaveDocument(dangling));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(ReadAll(m_dir + "/made.gwk"), "board");
+    // A link to a link to a file.
+    fs::create_symlink("dangling.gwk", m_dir + "/chain.gwk");
+    m_doc.m_text = "again";
+    EXPECT_TRUE(m_doc.OnSaveDocument(m_dir + "/chain.gwk"));
+    EXPECT_EQ(ReadAll(m_dir + "/made.gwk"), "again");
+    EXPECT_TRUE(m_messages.m_messages.empty());
+
+    // Temporary files are hidden, short, ours by name and never a board's name.
+    ASSERT_EQ(recording.m_made.size(), 3u);
+    for (const std::string& temp : recording.m_made) {
+        const std::string name = fs::path(temp).filename().string();
+        EXPECT_EQ(name.rfind(".gridwick-", 0), 0u) << name;
+        EXPECT_TRUE(name.ends_with(".tmp")) << name;
+        EXPECT_LE(name.size(), 20u) << name;
+        EXPECT_EQ(fs::path(temp).parent_path(), fs::path(m_dir)) << name;
+    }
+    std::vector<std::string> expected{
+        std::string(251, 'n') + ".gwk", "chain.gwk", "dangling.gwk", "made.gwk"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Listing(), expected);
+}
+
+// The dialogs start in the board's folder, else in the one chosen last, else where the program
+// started.
+TEST_F(DocumentTest, DialogsStartInTheBoardsFolderElseTheLastElseTheStartFolder)
+{
+    m_doc.m_text = "x";
+    EXPECT_FALSE(m_doc.DoSave({}));
+    EXPECT_FALSE(m_template.PromptOpenFileName());
+    m_dialogs.m_answer = m_dir + "/sub/chosen.gwk";
+    fs::create_directory(m_dir + "/sub");
+    EXPECT_TRUE(m_template.PromptOpenFileName());
+    // The document has no path yet: the last chosen folder.
+    m_dialogs.m_answer.reset();
+    EXPECT_FALSE(m_doc.DoSave({}));
+    m_doc.SetPathName(m_dir + "/mine.gwk", false);
+    EXPECT_FALSE(m_doc.DoSave({}));
+    EXPECT_EQ(m_dialogs.m_asked,
+        (std::vector<std::string>{"/start/無題.gwk|Gridwick ﾌｧｲﾙ (*.gwk)|*.gwk",
+            "open /start|Gridwick ﾌｧｲﾙ (*.gwk)|*.gwk", "open /start|Gridwick ﾌｧｲﾙ (*.gwk)|*.gwk",
+            m_dir + "/sub/無題.gwk|Gridwick ﾌｧｲﾙ (*.gwk)|*.gwk",
+            m_dir + "/mine.gwk|Gridwick ﾌｧｲﾙ (*.gwk)|*.gwk"}));
 }
 
 } // namespace

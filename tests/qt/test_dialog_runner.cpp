@@ -462,9 +462,11 @@ TEST(QtFileDialogService, SavingAppendsTheExtensionAndOpeningOffersTheFilter)
         auto* dialog = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->nameFilters().value(0), QStringLiteral("Gridwick ﾌｧｲﾙ (*.gwk)"));
+        // The dialog starts in the folder the core chose.
+        EXPECT_EQ(dialog->directory().absolutePath(), QStringLiteral("/usr"));
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    EXPECT_EQ(service.GetOpenFileName("Gridwick ﾌｧｲﾙ (*.gwk)", "*.gwk"), std::nullopt);
+    EXPECT_EQ(service.GetOpenFileName("/usr", "Gridwick ﾌｧｲﾙ (*.gwk)", "*.gwk"), std::nullopt);
 }
 
 int main(int argc, char** argv)
