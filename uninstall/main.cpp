@@ -3,7 +3,7 @@
 
 #include "CUninstConfirmDlg.h"
 #include "UninstTemplates.h"
-#include "platform/FolderRegistry.h"
+#include "platform/posix/FolderRegistry.h"
 #include "platform/qt/CQtDialogRunner.h"
 
 #include <QApplication>

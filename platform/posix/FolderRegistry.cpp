@@ -1,10 +1,12 @@
 #include "FolderRegistry.h"
 
+#include "platform/posix/UniqueDir.h"
+#include "platform/posix/UniqueFd.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <string_view>
@@ -13,49 +15,30 @@
 
 namespace {
 
-// Owns one file descriptor.
-class CFd {
-public:
-    explicit CFd(int fd = -1)
-        : m_nFd(fd)
-    { }
-    ~CFd() { Reset(); }
-    CFd(const CFd&) = delete;
-    CFd& operator=(const CFd&) = delete;
-
-    int Get() const { return m_nFd; }
-    int Release()
-    {
-        int fd = m_nFd;
-        m_nFd = -1;
-        return fd;
-    }
-    void Reset(int fd = -1)
-    {
-        if (m_nFd >= 0)
-            ::close(m_nFd);
-        m_nFd = fd;
-    }
-
-private:
-    int m_nFd;
-};
-
 constexpr int kPathFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// Opens a subfolder without following a link; ENOTDIR or ELOOP when it is no folder.
-int OpenSubFolder(int parent, const std::string& name)
+// The mount an open file or a name below a folder is on: its device and, where the system tells
+// it, the mount's own id, which tells a bind mount of a folder of the same file system apart.
+// A name is looked up without following a link, but a mount point gives the mounted folder.
+bool GetMountId(int folder, const char* name, std::uint64_t* device, std::uint64_t* mount, bool* isFolder)
 {
-    int fd = ::openat(parent, name.c_str(), kPathFlags);
-    if (fd < 0)
-        return -1;
+#if defined(__linux__) && defined(STATX_MNT_ID)
+    struct statx st { };
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name == '\0' ? AT_EMPTY_PATH : 0);
+    if (::statx(folder, name, flags, STATX_TYPE | STATX_MNT_ID, &st) != 0)
+        return false;
+    *device = (std::uint64_t(st.stx_dev_major) << 32) | st.stx_dev_minor;
+    *mount = (st.stx_mask & STATX_MNT_ID) != 0 ? st.stx_mnt_id : 0;
+    *isFolder = S_ISDIR(st.stx_mode);
+#else
     struct stat st { };
-    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        errno = ENOTDIR;
-        return -1;
-    }
-    return fd;
+    if ((*name == '\0' ? ::fstat(folder, &st) : ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW)) != 0)
+        return false;
+    *device = static_cast<std::uint64_t>(st.st_dev);
+    *mount = 0;
+    *isFolder = S_ISDIR(st.st_mode);
+#endif
+    return true;
 }
 
 // Creates every missing folder of an absolute or relative path; links on the way are followed,
@@ -128,10 +111,11 @@ bool UnescapeField(std::string_view field, std::string* out)
     return true;
 }
 
-// One line: "s <name> <text>" or "d <name> <decimal>"; false for anything else.
+// One line: "s <name> <text>" or "d <name> <decimal>"; false for anything else. The name and the
+// text may be empty: "s  " is an empty default value.
 bool ParseLine(std::string_view line, std::string* name, CRegValue* value)
 {
-    if (line.size() < 4 || line[1] != ' ')
+    if (line.size() < 3 || line[1] != ' ')
         return false;
     std::size_t blank = line.find(' ', 2);
     if (blank == std::string_view::npos || line.find(' ', blank + 1) != std::string_view::npos)
@@ -162,6 +146,7 @@ LONG ErrorFromErrno(int error)
     case ENOENT:
     case ENOTDIR:
     case ELOOP:
+    case EXDEV:
         return ERROR_FILE_NOT_FOUND;
     case EACCES:
     case EPERM:
@@ -169,6 +154,61 @@ LONG ErrorFromErrno(int error)
     default:
         return ERROR_CANTREAD;
     }
+}
+
+// What an entry of a key's folder is.
+enum class EntryKind {
+    // A folder on the key's own mount, named as a key may be: a subkey.
+    Key,
+    // The key's values file.
+    Values,
+    // A folder on another mount: never entered, never removed.
+    Mounted,
+    // A folder on the key's mount with a name that no key may have.
+    OtherFolder,
+    // Anything else: a link, a leftover temporary file, a pipe.
+    Other,
+};
+
+struct CEntry {
+    std::string m_strName;
+    EntryKind m_kind;
+};
+
+// The entries of a key's folder other than "." and "..". A folder on another mount than mount is
+// looked at, never entered.
+bool ListFolder(int folder, std::uint64_t device, std::uint64_t mount, std::vector<CEntry>* entries)
+{
+    CUniqueFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd)
+        return false;
+    CUniqueDir dir = CUniqueDir::FromFd(fd);
+    if (!dir)
+        return false;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir.Get())) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        EntryKind kind = EntryKind::Other;
+        if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) {
+            std::uint64_t entryDevice = 0;
+            std::uint64_t entryMount = 0;
+            bool isFolder = false;
+            if (GetMountId(::dirfd(dir.Get()), name.c_str(), &entryDevice, &entryMount, &isFolder)
+                && isFolder) {
+                if (entryDevice != device || entryMount != mount)
+                    kind = EntryKind::Mounted;
+                else
+                    kind = CRegistry::IsValidKeyName(name) ? EntryKind::Key : EntryKind::OtherFolder;
+            }
+        }
+        if (kind == EntryKind::Other && name == CRegistry::kValuesFileName)
+            kind = EntryKind::Values;
+        entries->push_back({std::move(name), kind});
+        errno = 0;
+    }
+    return errno == 0;
 }
 
 } // namespace
@@ -193,42 +233,72 @@ std::string CFolderRegistry::DefaultRootFolder()
     return home + "/.config/registry";
 }
 
-LONG CFolderRegistry::OpenFolder(const CKeyPath& path, bool create, int* fd) const
+namespace {
+
+// Opens a subfolder on the given mount without following a link; ENOTDIR or ELOOP when it is no
+// folder, EXDEV when it is on another mount.
+CUniqueFd OpenSubFolder(int parent, const std::string& name, std::uint64_t device, std::uint64_t mount)
 {
-    CFd current(::open(m_strRootFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (current.Get() < 0 && errno == ENOENT && create && MakeFolders(m_strRootFolder))
+    CUniqueFd fd(::openat(parent, name.c_str(), kPathFlags));
+    if (!fd)
+        return fd;
+    std::uint64_t folderDevice = 0;
+    std::uint64_t folderMount = 0;
+    bool isFolder = false;
+    if (!GetMountId(fd.Get(), "", &folderDevice, &folderMount, &isFolder) || !isFolder) {
+        errno = ENOTDIR;
+        return CUniqueFd();
+    }
+    if (folderDevice != device || folderMount != mount) {
+        errno = EXDEV;
+        return CUniqueFd();
+    }
+    return fd;
+}
+
+} // namespace
+
+LONG CFolderRegistry::OpenFolder(const CKeyPath& path, bool create, CUniqueFd* fd, CMountId* rootMount)
+{
+    CUniqueFd current(::open(m_strRootFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!current && errno == ENOENT && create && MakeFolders(m_strRootFolder))
         current.Reset(::open(m_strRootFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (current.Get() < 0)
+    if (!current)
         return ErrorFromErrno(errno);
+    // The root may be anywhere, a link or a mount point itself; the tree below never leaves it.
+    CMountId root;
+    bool isFolder = false;
+    if (!GetMountId(current.Get(), "", &root.m_nDevice, &root.m_nMount, &isFolder) || !isFolder)
+        return ERROR_CANTREAD;
+    if (rootMount != nullptr)
+        *rootMount = root;
 
     std::vector<std::string> parts{RootKeyName(path.m_hRoot)};
     parts.insert(parts.end(), path.m_parts.begin(), path.m_parts.end());
     for (const std::string& part : parts) {
-        int next = OpenSubFolder(current.Get(), part);
-        if (next < 0 && errno == ENOENT && create) {
+        CUniqueFd next = OpenSubFolder(current.Get(), part, root.m_nDevice, root.m_nMount);
+        if (!next && errno == ENOENT && create) {
             if (::mkdirat(current.Get(), part.c_str(), 0700) != 0 && errno != EEXIST)
                 return errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_CANTWRITE;
-            next = OpenSubFolder(current.Get(), part);
-            // Something other than a folder is in the way.
-            if (next < 0 && (errno == ENOTDIR || errno == ELOOP))
-                return ERROR_ACCESS_DENIED;
+            ++m_nChanges;
+            next = OpenSubFolder(current.Get(), part, root.m_nDevice, root.m_nMount);
         }
-        if (next < 0)
-            return create && (errno == ENOTDIR || errno == ELOOP) ? ERROR_ACCESS_DENIED
-                                                                  : ErrorFromErrno(errno);
-        current.Reset(next);
+        // Something other than a key folder is in the way.
+        if (!next)
+            return create && (errno == ENOTDIR || errno == ELOOP || errno == EXDEV) ? ERROR_ACCESS_DENIED
+                                                                                    : ErrorFromErrno(errno);
+        current = std::move(next);
     }
-    *fd = current.Release();
+    *fd = std::move(current);
     return ERROR_SUCCESS;
 }
 
 LONG CFolderRegistry::DoOpen(const CKeyPath& path, bool create)
 {
-    int fd = -1;
-    LONG error = OpenFolder(path, create, &fd);
+    CUniqueFd folder;
+    LONG error = OpenFolder(path, create, &folder);
     if (error != ERROR_SUCCESS)
         return error;
-    CFd folder(fd);
     if (::faccessat(folder.Get(), ".", R_OK | W_OK | X_OK, 0) != 0)
         return ERROR_ACCESS_DENIED;
     return ERROR_SUCCESS;
@@ -236,17 +306,14 @@ LONG CFolderRegistry::DoOpen(const CKeyPath& path, bool create)
 
 bool CFolderRegistry::DoExists(const CKeyPath& path)
 {
-    int fd = -1;
-    if (OpenFolder(path, false, &fd) != ERROR_SUCCESS)
-        return false;
-    ::close(fd);
-    return true;
+    CUniqueFd folder;
+    return OpenFolder(path, false, &folder) == ERROR_SUCCESS;
 }
 
 LONG CFolderRegistry::ReadValues(int folder, CValueMap* values) const
 {
     values->clear();
-    CFd file(::openat(folder, kValuesFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    CUniqueFd file(::openat(folder, kValuesFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0) {
         // No values file, or a link in its place: the key has no values.
         if (errno == ENOENT || errno == ELOOP)
@@ -261,9 +328,7 @@ LONG CFolderRegistry::ReadValues(int folder, CValueMap* values) const
     char buffer[65536];
     while (text.size() < kMaxValuesFileSize) {
         std::size_t want = std::min(sizeof buffer, kMaxValuesFileSize - text.size());
-        ssize_t got = ::read(file.Get(), buffer, want);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got = RetryOnInterrupt([&] { return ::read(file.Get(), buffer, want); });
         if (got < 0)
             return ERROR_CANTREAD;
         if (got == 0)
@@ -303,7 +368,7 @@ LONG CFolderRegistry::WriteValues(int folder, const CValueMap& values) const
 
     static unsigned s_nCounter = 0;
     std::string tempName;
-    CFd file;
+    CUniqueFd file;
     for (int attempt = 0; attempt < 100 && file.Get() < 0; ++attempt) {
         tempName = std::string(kValuesFileName) + ".tmp" + std::to_string(::getpid()) + "."
             + std::to_string(s_nCounter++);
@@ -317,9 +382,8 @@ LONG CFolderRegistry::WriteValues(int folder, const CValueMap& values) const
 
     bool ok = true;
     for (std::size_t done = 0; ok && done < text.size();) {
-        ssize_t wrote = ::write(file.Get(), text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
+        const ssize_t wrote
+            = RetryOnInterrupt([&] { return ::write(file.Get(), text.data() + done, text.size() - done); });
         ok = wrote > 0;
         if (ok)
             done += static_cast<std::size_t>(wrote);
@@ -334,20 +398,19 @@ LONG CFolderRegistry::WriteValues(int folder, const CValueMap& values) const
     return ERROR_SUCCESS;
 }
 
-LONG CFolderRegistry::ReadKeyValues(const CKeyPath& path, int* fd, CValueMap* values) const
+LONG CFolderRegistry::ReadKeyValues(const CKeyPath& path, CUniqueFd* fd, CValueMap* values)
 {
     const LONG error = OpenFolder(path, false, fd);
     if (error != ERROR_SUCCESS)
         return error == ERROR_FILE_NOT_FOUND ? ERROR_KEY_DELETED : error;
-    return ReadValues(*fd, values);
+    return ReadValues(fd->Get(), values);
 }
 
 LONG CFolderRegistry::DoQueryValue(const CKeyPath& path, const std::string& name, CRegValue* value)
 {
-    int fd = -1;
+    CUniqueFd folder;
     CValueMap values;
-    const LONG error = ReadKeyValues(path, &fd, &values);
-    CFd folder(fd);
+    const LONG error = ReadKeyValues(path, &folder, &values);
     if (error != ERROR_SUCCESS)
         return error;
     auto it = values.find(name);
@@ -359,10 +422,9 @@ LONG CFolderRegistry::DoQueryValue(const CKeyPath& path, const std::string& name
 
 LONG CFolderRegistry::DoSetValue(const CKeyPath& path, const std::string& name, const CRegValue& value)
 {
-    int fd = -1;
+    CUniqueFd folder;
     CValueMap values;
-    const LONG error = ReadKeyValues(path, &fd, &values);
-    CFd folder(fd);
+    const LONG error = ReadKeyValues(path, &folder, &values);
     if (error != ERROR_SUCCESS)
         return error;
     values[name] = value;
@@ -371,10 +433,9 @@ LONG CFolderRegistry::DoSetValue(const CKeyPath& path, const std::string& name, 
 
 LONG CFolderRegistry::DoDeleteValue(const CKeyPath& path, const std::string& name)
 {
-    int fd = -1;
+    CUniqueFd folder;
     CValueMap values;
-    const LONG error = ReadKeyValues(path, &fd, &values);
-    CFd folder(fd);
+    const LONG error = ReadKeyValues(path, &folder, &values);
     if (error != ERROR_SUCCESS)
         return error;
     if (values.erase(name) == 0)
@@ -382,82 +443,96 @@ LONG CFolderRegistry::DoDeleteValue(const CKeyPath& path, const std::string& nam
     return WriteValues(folder.Get(), values);
 }
 
-namespace {
-
-// The entries of a folder other than "." and "..", each with whether it is a real folder.
-bool ListFolder(int folder, std::vector<std::pair<std::string, bool>>* entries)
+LONG CFolderRegistry::DoEnumKey(HKEY key, const CKeyPath& path, DWORD index, std::string* name)
 {
-    int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    DIR* dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        ::close(fd);
-        return false;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        struct stat st { };
-        bool isFolder
-            = ::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        entries->emplace_back(std::move(name), isFolder);
-    }
-    ::closedir(dir);
-    return true;
-}
-
-} // namespace
-
-LONG CFolderRegistry::DoEnumKey(const CKeyPath& path, DWORD index, std::string* name)
-{
-    int fd = -1;
-    LONG error = OpenFolder(path, false, &fd);
+    CUniqueFd folder;
+    CMountId root;
+    LONG error = OpenFolder(path, false, &folder, &root);
     if (error != ERROR_SUCCESS)
         return error == ERROR_FILE_NOT_FOUND ? ERROR_KEY_DELETED : error;
-    CFd folder(fd);
-    std::vector<std::pair<std::string, bool>> entries;
-    if (!ListFolder(folder.Get(), &entries))
-        return ErrorFromErrno(errno) == ERROR_ACCESS_DENIED ? ERROR_ACCESS_DENIED : ERROR_CANTREAD;
-    std::vector<std::string> keys;
-    for (auto& [entryName, isFolder] : entries)
-        if (isFolder && IsValidKeyName(entryName))
-            keys.push_back(std::move(entryName));
-    if (index >= keys.size())
+    struct stat st { };
+    if (::fstat(folder.Get(), &st) != 0)
+        return ERROR_CANTREAD;
+    CFolderStamp stamp;
+    stamp.m_nDevice = static_cast<std::uint64_t>(st.st_dev);
+    stamp.m_nInode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.m_nModifiedSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    stamp.m_nModifiedNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    stamp.m_nLinks = static_cast<std::uint64_t>(st.st_nlink);
+    stamp.m_nChanges = m_nChanges;
+
+    CSubKeyList& list = m_subKeyLists[key];
+    if (list.m_names.empty() || !(list.m_stamp == stamp)) {
+        list.m_names.clear();
+        list.m_stamp = stamp;
+        std::vector<CEntry> entries;
+        if (!ListFolder(folder.Get(), root.m_nDevice, root.m_nMount, &entries)) {
+            const int listError = errno;
+            m_subKeyLists.erase(key);
+            return ErrorFromErrno(listError) == ERROR_ACCESS_DENIED ? ERROR_ACCESS_DENIED : ERROR_CANTREAD;
+        }
+        for (CEntry& entry : entries)
+            if (entry.m_kind == EntryKind::Key)
+                list.m_names.push_back(std::move(entry.m_strName));
+        std::sort(list.m_names.begin(), list.m_names.end());
+    }
+    if (index >= list.m_names.size())
         return ERROR_NO_MORE_ITEMS;
-    std::nth_element(keys.begin(), keys.begin() + index, keys.end());
-    *name = std::move(keys[index]);
+    *name = list.m_names[index];
     return ERROR_SUCCESS;
+}
+
+void CFolderRegistry::DoCloseKey(HKEY key)
+{
+    m_subKeyLists.erase(key);
 }
 
 LONG CFolderRegistry::DoDeleteKey(const CKeyPath& path)
 {
     CKeyPath parentPath = path;
     parentPath.m_parts.pop_back();
-    int fd = -1;
-    LONG error = OpenFolder(parentPath, false, &fd);
+    CUniqueFd parent;
+    CMountId root;
+    LONG error = OpenFolder(parentPath, false, &parent, &root);
     if (error != ERROR_SUCCESS)
         return error;
-    CFd parent(fd);
     const std::string& keyName = path.m_parts.back();
-    CFd folder(OpenSubFolder(parent.Get(), keyName));
-    if (folder.Get() < 0)
+    CUniqueFd folder = OpenSubFolder(parent.Get(), keyName, root.m_nDevice, root.m_nMount);
+    if (!folder)
         return ErrorFromErrno(errno);
     if (::faccessat(folder.Get(), ".", R_OK | W_OK | X_OK, 0) != 0)
         return ERROR_ACCESS_DENIED;
 
-    std::vector<std::pair<std::string, bool>> entries;
-    if (!ListFolder(folder.Get(), &entries))
+    std::vector<CEntry> entries;
+    if (!ListFolder(folder.Get(), root.m_nDevice, root.m_nMount, &entries))
         return ERROR_ACCESS_DENIED;
-    // A subkey keeps its parent, and then nothing is removed.
-    for (const auto& [entryName, isFolder] : entries)
-        if (isFolder && IsValidKeyName(entryName))
+    // A subkey keeps its parent, and so does a folder on another mount, which is never entered.
+    for (const CEntry& entry : entries)
+        if (entry.m_kind == EntryKind::Key || entry.m_kind == EntryKind::Mounted)
             return ERROR_ACCESS_DENIED;
-    // The values file, links and anything else that is no key go with the key, links as links.
-    for (const auto& [entryName, isFolder] : entries)
-        ::unlinkat(folder.Get(), entryName.c_str(), isFolder ? AT_REMOVEDIR : 0);
-    if (::unlinkat(parent.Get(), keyName.c_str(), AT_REMOVEDIR) != 0)
+    // What is no key goes with the key, links as links; the folders first, as they are what may
+    // refuse (one with something in it), and until then nothing that matters is gone.
+    for (const CEntry& entry : entries)
+        if (entry.m_kind == EntryKind::OtherFolder
+            && ::unlinkat(folder.Get(), entry.m_strName.c_str(), AT_REMOVEDIR) != 0)
+            return ERROR_ACCESS_DENIED;
+    for (const CEntry& entry : entries)
+        if (entry.m_kind == EntryKind::Other)
+            ::unlinkat(folder.Get(), entry.m_strName.c_str(), 0);
+    // The values file waits beside the folder, under a name that no key can have, until the folder
+    // is gone; if the folder cannot go, it is put back.
+    const bool hasValues = std::any_of(entries.begin(), entries.end(),
+        [](const CEntry& entry) { return entry.m_kind == EntryKind::Values; });
+    const std::string aside = keyName + "\\" + kValuesFileName + "." + std::to_string(::getpid());
+    if (hasValues && ::renameat(folder.Get(), kValuesFileName, parent.Get(), aside.c_str()) != 0)
         return ERROR_ACCESS_DENIED;
+    if (::unlinkat(parent.Get(), keyName.c_str(), AT_REMOVEDIR) != 0) {
+        if (hasValues)
+            ::renameat(parent.Get(), aside.c_str(), folder.Get(), kValuesFileName);
+        return ERROR_ACCESS_DENIED;
+    }
+    ++m_nChanges;
+    if (hasValues)
+        ::unlinkat(parent.Get(), aside.c_str(), 0);
     return ERROR_SUCCESS;
 }
