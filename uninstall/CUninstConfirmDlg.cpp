@@ -3,7 +3,7 @@
 #include "CUninstResultDlg.h"
 #include "CenterDialog.h"
 #include "Notice.h"
-#include "RemoveRegistryData.h"
+#include "RemoveUserData.h"
 #include "UninstResource.h"
 
 CUninstConfirmDlg::CUninstConfirmDlg(CRegistry& registry)
@@ -22,8 +22,7 @@ bool CUninstConfirmDlg::OnInitDialog()
 
 void CUninstConfirmDlg::OnOK()
 {
-    RemoveRegistryData(m_registry);
-    CUninstResultDlg result(!IsRegistryDataLeft(m_registry));
+    CUninstResultDlg result(RemoveUserData(m_registry));
     result.DoModal();
     EndDialog(IDOK);
 }

@@ -6,6 +6,7 @@
 #include "uninstall/RegKey.h"
 #include "uninstall/RegistryCleaner.h"
 #include "uninstall/RemoveRegistryData.h"
+#include "uninstall/RemoveUserData.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ TEST_P(Cleanup, RemovesWhatItCanAndReportsWhatIsLeft)
     reg.SetFailDeleteOfOpenKeys(true);
     c.setup(reg);
 
-    RemoveRegistryData(reg);
+    EXPECT_EQ(RemoveUserData(reg), !c.dataLeft);
     EXPECT_EQ(Keys(reg), c.remaining);
     EXPECT_EQ(IsRegistryDataLeft(reg), c.dataLeft);
     EXPECT_EQ(reg.GetOpenKeyCount(), 0u);
@@ -330,7 +331,7 @@ TEST_F(FolderCleanup, MountedFolderInsideTheProfileIsLeftAsItIsAndReported)
         GTEST_SKIP() << "cannot mount here: " << mount.Error();
     const std::vector<std::string> outsideBefore = FolderTree(outside);
 
-    RemoveRegistryData(m_reg);
+    EXPECT_FALSE(RemoveUserData(m_reg));
 
     EXPECT_EQ(FolderTree(outside), outsideBefore);
     EXPECT_EQ(FolderTree(config / "mnt"), outsideBefore);

@@ -1,0 +1,8 @@
+#pragma once
+
+class CRegistry;
+
+// Removes everything that Gridwick keeps per user, as far as it can: its registry data. Returns
+// true when none of it is left, false when some data remained; the result dialog shows which.
+// Each kind of per-user data is removed and checked here.
+bool RemoveUserData(CRegistry& registry);
