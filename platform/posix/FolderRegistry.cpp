@@ -258,55 +258,77 @@ CUniqueFd OpenSubFolder(int parent, const std::string& name, std::uint64_t devic
 
 } // namespace
 
-LONG CFolderRegistry::OpenFolder(const CKeyPath& path, bool create, CUniqueFd* fd, CMountId* rootMount)
+LONG CFolderRegistry::OpenFolder(const CKeyPath& path, bool create, int* fd, CMountId* rootMount)
 {
-    CUniqueFd current(::open(m_strRootFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!current && errno == ENOENT && create && MakeFolders(m_strRootFolder))
-        current.Reset(::open(m_strRootFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!current)
-        return ErrorFromErrno(errno);
-    // The root may be anywhere, a link or a mount point itself; the tree below never leaves it.
-    CMountId root;
-    bool isFolder = false;
-    if (!GetMountId(current.Get(), "", &root.m_nDevice, &root.m_nMount, &isFolder) || !isFolder)
-        return ERROR_CANTREAD;
-    if (rootMount != nullptr)
-        *rootMount = root;
+    std::vector<std::string> names{RootKeyName(path.m_hRoot)};
+    names.insert(names.end(), path.m_parts.begin(), path.m_parts.end());
 
-    std::vector<std::string> parts{RootKeyName(path.m_hRoot)};
-    parts.insert(parts.end(), path.m_parts.begin(), path.m_parts.end());
-    for (const std::string& part : parts) {
-        CUniqueFd next = OpenSubFolder(current.Get(), part, root.m_nDevice, root.m_nMount);
+    // The folders of the last walk are used again as far as the names agree, when the deepest of
+    // them is still linked: a folder that was removed has no links, and one that is still there
+    // keeps its ancestors, as a folder goes only once it is empty.
+    std::size_t reused = 0;
+    while (reused < names.size() && reused < m_walkNames.size() && names[reused] == m_walkNames[reused])
+        ++reused;
+    reused = std::min(reused, kMaxWalkDepth);
+    struct stat st { };
+    if (m_walkFolders.empty() || ::fstat(m_walkFolders[reused].Get(), &st) != 0 || st.st_nlink == 0) {
+        m_walkFolders.clear();
+        m_walkNames.clear();
+        reused = 0;
+    }
+    m_walkFolders.resize(std::min(m_walkFolders.size(), reused + 1));
+    m_walkNames.resize(std::min(m_walkNames.size(), reused));
+
+    if (m_walkFolders.empty()) {
+        CUniqueFd root(::open(m_strRootFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!root && errno == ENOENT && create && MakeFolders(m_strRootFolder))
+            root.Reset(::open(m_strRootFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!root)
+            return ErrorFromErrno(errno);
+        // The root may be anywhere, a link or a mount point itself; the tree below never leaves it.
+        bool isFolder = false;
+        if (!GetMountId(root.Get(), "", &m_walkRoot.m_nDevice, &m_walkRoot.m_nMount, &isFolder) || !isFolder)
+            return ERROR_CANTREAD;
+        m_walkFolders.push_back(std::move(root));
+    }
+    if (rootMount != nullptr)
+        *rootMount = m_walkRoot;
+
+    for (std::size_t i = m_walkNames.size(); i < names.size(); ++i) {
+        const int current = m_walkFolders.back().Get();
+        const std::string& part = names[i];
+        CUniqueFd next = OpenSubFolder(current, part, m_walkRoot.m_nDevice, m_walkRoot.m_nMount);
         if (!next && errno == ENOENT && create) {
-            if (::mkdirat(current.Get(), part.c_str(), 0700) != 0 && errno != EEXIST)
+            if (::mkdirat(current, part.c_str(), 0700) != 0 && errno != EEXIST)
                 return errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_CANTWRITE;
             ++m_nChanges;
-            next = OpenSubFolder(current.Get(), part, root.m_nDevice, root.m_nMount);
+            next = OpenSubFolder(current, part, m_walkRoot.m_nDevice, m_walkRoot.m_nMount);
         }
         // Something other than a key folder is in the way.
         if (!next)
             return create && (errno == ENOTDIR || errno == ELOOP || errno == EXDEV) ? ERROR_ACCESS_DENIED
                                                                                     : ErrorFromErrno(errno);
-        current = std::move(next);
+        m_walkFolders.push_back(std::move(next));
+        m_walkNames.push_back(part);
     }
-    *fd = std::move(current);
+    *fd = m_walkFolders.back().Get();
     return ERROR_SUCCESS;
 }
 
 LONG CFolderRegistry::DoOpen(const CKeyPath& path, bool create)
 {
-    CUniqueFd folder;
+    int folder = -1;
     LONG error = OpenFolder(path, create, &folder);
     if (error != ERROR_SUCCESS)
         return error;
-    if (::faccessat(folder.Get(), ".", R_OK | W_OK | X_OK, 0) != 0)
+    if (::faccessat(folder, ".", R_OK | W_OK | X_OK, 0) != 0)
         return ERROR_ACCESS_DENIED;
     return ERROR_SUCCESS;
 }
 
 bool CFolderRegistry::DoExists(const CKeyPath& path)
 {
-    CUniqueFd folder;
+    int folder = -1;
     return OpenFolder(path, false, &folder) == ERROR_SUCCESS;
 }
 
@@ -398,17 +420,17 @@ LONG CFolderRegistry::WriteValues(int folder, const CValueMap& values) const
     return ERROR_SUCCESS;
 }
 
-LONG CFolderRegistry::ReadKeyValues(const CKeyPath& path, CUniqueFd* fd, CValueMap* values)
+LONG CFolderRegistry::ReadKeyValues(const CKeyPath& path, int* fd, CValueMap* values)
 {
     const LONG error = OpenFolder(path, false, fd);
     if (error != ERROR_SUCCESS)
         return error == ERROR_FILE_NOT_FOUND ? ERROR_KEY_DELETED : error;
-    return ReadValues(fd->Get(), values);
+    return ReadValues(*fd, values);
 }
 
 LONG CFolderRegistry::DoQueryValue(const CKeyPath& path, const std::string& name, CRegValue* value)
 {
-    CUniqueFd folder;
+    int folder = -1;
     CValueMap values;
     const LONG error = ReadKeyValues(path, &folder, &values);
     if (error != ERROR_SUCCESS)
@@ -422,36 +444,36 @@ LONG CFolderRegistry::DoQueryValue(const CKeyPath& path, const std::string& name
 
 LONG CFolderRegistry::DoSetValue(const CKeyPath& path, const std::string& name, const CRegValue& value)
 {
-    CUniqueFd folder;
+    int folder = -1;
     CValueMap values;
     const LONG error = ReadKeyValues(path, &folder, &values);
     if (error != ERROR_SUCCESS)
         return error;
     values[name] = value;
-    return WriteValues(folder.Get(), values);
+    return WriteValues(folder, values);
 }
 
 LONG CFolderRegistry::DoDeleteValue(const CKeyPath& path, const std::string& name)
 {
-    CUniqueFd folder;
+    int folder = -1;
     CValueMap values;
     const LONG error = ReadKeyValues(path, &folder, &values);
     if (error != ERROR_SUCCESS)
         return error;
     if (values.erase(name) == 0)
         return ERROR_FILE_NOT_FOUND;
-    return WriteValues(folder.Get(), values);
+    return WriteValues(folder, values);
 }
 
 LONG CFolderRegistry::DoEnumKey(HKEY key, const CKeyPath& path, DWORD index, std::string* name)
 {
-    CUniqueFd folder;
+    int folder = -1;
     CMountId root;
     LONG error = OpenFolder(path, false, &folder, &root);
     if (error != ERROR_SUCCESS)
         return error == ERROR_FILE_NOT_FOUND ? ERROR_KEY_DELETED : error;
     struct stat st { };
-    if (::fstat(folder.Get(), &st) != 0)
+    if (::fstat(folder, &st) != 0)
         return ERROR_CANTREAD;
     CFolderStamp stamp;
     stamp.m_nDevice = static_cast<std::uint64_t>(st.st_dev);
@@ -461,12 +483,16 @@ LONG CFolderRegistry::DoEnumKey(HKEY key, const CKeyPath& path, DWORD index, std
     stamp.m_nLinks = static_cast<std::uint64_t>(st.st_nlink);
     stamp.m_nChanges = m_nChanges;
 
+    // A folder with two links has no subfolders (the file systems that do not count them give
+    // one), so no subkeys.
+    if (st.st_nlink == 2)
+        return ERROR_NO_MORE_ITEMS;
     CSubKeyList& list = m_subKeyLists[key];
     if (list.m_names.empty() || !(list.m_stamp == stamp)) {
         list.m_names.clear();
         list.m_stamp = stamp;
         std::vector<CEntry> entries;
-        if (!ListFolder(folder.Get(), root.m_nDevice, root.m_nMount, &entries)) {
+        if (!ListFolder(folder, root.m_nDevice, root.m_nMount, &entries)) {
             const int listError = errno;
             m_subKeyLists.erase(key);
             return ErrorFromErrno(listError) == ERROR_ACCESS_DENIED ? ERROR_ACCESS_DENIED : ERROR_CANTREAD;
@@ -491,17 +517,47 @@ LONG CFolderRegistry::DoDeleteKey(const CKeyPath& path)
 {
     CKeyPath parentPath = path;
     parentPath.m_parts.pop_back();
-    CUniqueFd parent;
+    int parent = -1;
     CMountId root;
     LONG error = OpenFolder(parentPath, false, &parent, &root);
     if (error != ERROR_SUCCESS)
         return error;
     const std::string& keyName = path.m_parts.back();
-    CUniqueFd folder = OpenSubFolder(parent.Get(), keyName, root.m_nDevice, root.m_nMount);
+    CUniqueFd folder = OpenSubFolder(parent, keyName, root.m_nDevice, root.m_nMount);
     if (!folder)
         return ErrorFromErrno(errno);
     if (::faccessat(folder.Get(), ".", R_OK | W_OK | X_OK, 0) != 0)
         return ERROR_ACCESS_DENIED;
+
+    // The values file waits beside the folder, under a name that no key can have, until the folder
+    // is gone; if the folder cannot go, it is put back. The errno of the removal, or 0.
+    const std::string aside = keyName + "\\" + kValuesFileName;
+    auto removeFolder = [&]() -> int {
+        const bool movedValues = ::renameat(folder.Get(), kValuesFileName, parent, aside.c_str()) == 0;
+        if (!movedValues && errno != ENOENT)
+            return errno;
+        if (::unlinkat(parent, keyName.c_str(), AT_REMOVEDIR) != 0) {
+            const int removeError = errno;
+            if (movedValues)
+                ::renameat(parent, aside.c_str(), folder.Get(), kValuesFileName);
+            return removeError;
+        }
+        ++m_nChanges;
+        if (movedValues)
+            ::unlinkat(parent, aside.c_str(), 0);
+        return 0;
+    };
+
+    // A folder with two links has no subfolders (the file systems that do not count them give
+    // one): with nothing but its values in it, it goes without being listed.
+    struct stat st { };
+    if (::fstat(folder.Get(), &st) == 0 && st.st_nlink == 2) {
+        const int removeError = removeFolder();
+        if (removeError == 0)
+            return ERROR_SUCCESS;
+        if (removeError != ENOTEMPTY && removeError != EEXIST)
+            return ERROR_ACCESS_DENIED;
+    }
 
     std::vector<CEntry> entries;
     if (!ListFolder(folder.Get(), root.m_nDevice, root.m_nMount, &entries))
@@ -519,20 +575,5 @@ LONG CFolderRegistry::DoDeleteKey(const CKeyPath& path)
     for (const CEntry& entry : entries)
         if (entry.m_kind == EntryKind::Other)
             ::unlinkat(folder.Get(), entry.m_strName.c_str(), 0);
-    // The values file waits beside the folder, under a name that no key can have, until the folder
-    // is gone; if the folder cannot go, it is put back.
-    const bool hasValues = std::any_of(entries.begin(), entries.end(),
-        [](const CEntry& entry) { return entry.m_kind == EntryKind::Values; });
-    const std::string aside = keyName + "\\" + kValuesFileName + "." + std::to_string(::getpid());
-    if (hasValues && ::renameat(folder.Get(), kValuesFileName, parent.Get(), aside.c_str()) != 0)
-        return ERROR_ACCESS_DENIED;
-    if (::unlinkat(parent.Get(), keyName.c_str(), AT_REMOVEDIR) != 0) {
-        if (hasValues)
-            ::renameat(parent.Get(), aside.c_str(), folder.Get(), kValuesFileName);
-        return ERROR_ACCESS_DENIED;
-    }
-    ++m_nChanges;
-    if (hasValues)
-        ::unlinkat(parent.Get(), aside.c_str(), 0);
-    return ERROR_SUCCESS;
+    return removeFolder() == 0 ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }

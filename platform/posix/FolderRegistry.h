@@ -71,14 +71,23 @@ private:
         std::vector<std::string> m_names;
     };
 
-    // Opens the key's folder as a path descriptor into *fd, and gives the root's mount.
-    LONG OpenFolder(const CKeyPath& path, bool create, CUniqueFd* fd, CMountId* rootMount = nullptr);
+    // Opens the key's folder as a path descriptor into *fd, and gives the root's mount. The
+    // descriptor stays this object's, valid until the next call.
+    LONG OpenFolder(const CKeyPath& path, bool create, int* fd, CMountId* rootMount = nullptr);
     LONG ReadValues(int folder, CValueMap* values) const;
-    // Opens the key's folder into *fd and reads its values.
-    LONG ReadKeyValues(const CKeyPath& path, CUniqueFd* fd, CValueMap* values);
+    // Opens the key's folder into *fd, as OpenFolder does, and reads its values.
+    LONG ReadKeyValues(const CKeyPath& path, int* fd, CValueMap* values);
     LONG WriteValues(int folder, const CValueMap& values) const;
 
+    // Levels of the last walk kept open at most.
+    static constexpr std::size_t kMaxWalkDepth = 32;
+
     std::string m_strRootFolder;
+    // The folders of the last walk from the root, kept open so that the next walk need not start
+    // from the root again: the root's, then the folder of each name in turn; and the root's mount.
+    std::vector<CUniqueFd> m_walkFolders;
+    std::vector<std::string> m_walkNames;
+    CMountId m_walkRoot;
     // Subkey lists kept for open handles.
     std::map<HKEY, CSubKeyList> m_subKeyLists;
     // Counts the key folders that this object has added or removed.

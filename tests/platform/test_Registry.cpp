@@ -572,6 +572,7 @@ class FolderRegistryMount : public ::testing::TestWithParam<MountCase> { };
 
 TEST_P(FolderRegistryMount, AFolderMountedInsideTheTreeIsNoKeyAndIsLeftAlone)
 {
+    CScopedMount::EnterOwnMountNamespace();
     CTempDir top("gw_registry");
     const fs::path root = top.Path() / "registry";
     const fs::path config = root / "HKEY_CURRENT_USER/Software/Config";

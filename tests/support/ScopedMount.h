@@ -38,6 +38,16 @@ public:
     bool IsMounted() const { return m_bMounted; }
     const std::string& Error() const { return m_strError; }
 
+    // Once per process: a private copy of the mount table, whose changes never propagate out. A
+    // descriptor opened before keeps seeing the old table: call this before the code under test
+    // opens anything that a mount is to change.
+    static bool EnterOwnMountNamespace()
+    {
+        static const bool s_bEntered = ::unshare(CLONE_NEWNS) == 0
+            && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        return s_bEntered;
+    }
+
 private:
     CScopedMount(const std::string& source, const std::string& target, unsigned long flags)
         : m_strTarget(target)
@@ -50,14 +60,6 @@ private:
         m_bMounted = ::mount(source.c_str(), target.c_str(), type, flags, nullptr) == 0;
         if (!m_bMounted)
             m_strError = "mount " + source + " on " + target + ": " + std::strerror(errno);
-    }
-
-    // Once per process: a private copy of the mount table, whose changes never propagate out.
-    static bool EnterOwnMountNamespace()
-    {
-        static const bool s_bEntered = ::unshare(CLONE_NEWNS) == 0
-            && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        return s_bEntered;
     }
 
     std::string m_strTarget;

@@ -319,6 +319,7 @@ TEST_F(FolderCleanup, LinkInsideTheTreeIsRemovedAsALinkAndItsTargetSurvives)
 
 TEST_F(FolderCleanup, MountedFolderInsideTheProfileIsLeftAsItIsAndReported)
 {
+    CScopedMount::EnterOwnMountNamespace();
     WriteGridwickData(m_reg);
     const fs::path outside = m_top / "outside";
     fs::create_directories(outside / "Deeper");
