@@ -1,5 +1,8 @@
 // The uninstaller's cleanup and the enumeration of a key's subkeys on the folder registry, for a
 // growing number of subkeys: both must grow linearly, the cleanup of 20,000 subkeys in under 1 s.
+// The registry lives in /dev/shm where there is one: what is measured is the registry's own work,
+// not the disk's (a file system mounted with online discard waits for the device at every
+// removal).
 #include "platform/posix/FolderRegistry.h"
 #include "tests/support/TempDir.h"
 #include "uninstall/RemoveRegistryData.h"
@@ -7,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -49,8 +53,9 @@ void BM_CleanupOfAProfile(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_CleanupOfAProfile)
-    ->RangeMultiplier(5)
-    ->Range(800, 20000)
+    ->Arg(800)
+    ->Arg(4000)
+    ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Complexity(benchmark::oN);
@@ -77,11 +82,22 @@ void BM_EnumerateSubkeys(benchmark::State& state)
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_EnumerateSubkeys)
-    ->RangeMultiplier(5)
-    ->Range(800, 20000)
+    ->Arg(800)
+    ->Arg(4000)
+    ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (std::filesystem::is_directory("/dev/shm"))
+        ::setenv("TMPDIR", "/dev/shm", 1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
