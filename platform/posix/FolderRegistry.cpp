@@ -20,13 +20,16 @@ constexpr int kPathFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // The mount an open file or a name below a folder is on: its device and, where the system tells
 // it, the mount's own id, which tells a bind mount of a folder of the same file system apart.
 // A name is looked up without following a link, but a mount point gives the mounted folder.
-bool GetMountId(int folder, const char* name, std::uint64_t* device, std::uint64_t* mount, bool* isFolder)
+bool GetMountId(int folder, const char* name, std::uint64_t* device, std::uint64_t* mount, bool* isFolder,
+    std::uint64_t* links = nullptr)
 {
 #if defined(__linux__) && defined(STATX_MNT_ID)
     struct statx st { };
     const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name == '\0' ? AT_EMPTY_PATH : 0);
-    if (::statx(folder, name, flags, STATX_TYPE | STATX_MNT_ID, &st) != 0)
+    if (::statx(folder, name, flags, STATX_TYPE | STATX_NLINK | STATX_MNT_ID, &st) != 0)
         return false;
+    if (links != nullptr)
+        *links = st.stx_nlink;
     *device = (std::uint64_t(st.stx_dev_major) << 32) | st.stx_dev_minor;
     *mount = (st.stx_mask & STATX_MNT_ID) != 0 ? st.stx_mnt_id : 0;
     *isFolder = S_ISDIR(st.stx_mode);
@@ -34,6 +37,8 @@ bool GetMountId(int folder, const char* name, std::uint64_t* device, std::uint64
     struct stat st { };
     if ((*name == '\0' ? ::fstat(folder, &st) : ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW)) != 0)
         return false;
+    if (links != nullptr)
+        *links = static_cast<std::uint64_t>(st.st_nlink);
     *device = static_cast<std::uint64_t>(st.st_dev);
     *mount = 0;
     *isFolder = S_ISDIR(st.st_mode);
@@ -235,9 +240,10 @@ std::string CFolderRegistry::DefaultRootFolder()
 
 namespace {
 
-// Opens a subfolder on the given mount without following a link; ENOTDIR or ELOOP when it is no
-// folder, EXDEV when it is on another mount.
-CUniqueFd OpenSubFolder(int parent, const std::string& name, std::uint64_t device, std::uint64_t mount)
+// Opens a subfolder on the given mount without following a link, and gives its link count; ENOTDIR
+// or ELOOP when it is no folder, EXDEV when it is on another mount.
+CUniqueFd OpenSubFolder(int parent, const std::string& name, std::uint64_t device, std::uint64_t mount,
+    std::uint64_t* links = nullptr)
 {
     CUniqueFd fd(::openat(parent, name.c_str(), kPathFlags));
     if (!fd)
@@ -245,7 +251,7 @@ CUniqueFd OpenSubFolder(int parent, const std::string& name, std::uint64_t devic
     std::uint64_t folderDevice = 0;
     std::uint64_t folderMount = 0;
     bool isFolder = false;
-    if (!GetMountId(fd.Get(), "", &folderDevice, &folderMount, &isFolder) || !isFolder) {
+    if (!GetMountId(fd.Get(), "", &folderDevice, &folderMount, &isFolder, links) || !isFolder) {
         errno = ENOTDIR;
         return CUniqueFd();
     }
@@ -258,7 +264,8 @@ CUniqueFd OpenSubFolder(int parent, const std::string& name, std::uint64_t devic
 
 } // namespace
 
-LONG CFolderRegistry::OpenFolder(const CKeyPath& path, bool create, int* fd, CMountId* rootMount)
+LONG CFolderRegistry::OpenFolder(
+    const CKeyPath& path, bool create, int* fd, CMountId* rootMount, CFolderStamp* stamp)
 {
     std::vector<std::string> names{RootKeyName(path.m_hRoot)};
     names.insert(names.end(), path.m_parts.begin(), path.m_parts.end());
@@ -271,10 +278,12 @@ LONG CFolderRegistry::OpenFolder(const CKeyPath& path, bool create, int* fd, CMo
         ++reused;
     reused = std::min(reused, kMaxWalkDepth);
     struct stat st { };
+    bool statOfTarget = reused == names.size();
     if (m_walkFolders.empty() || ::fstat(m_walkFolders[reused].Get(), &st) != 0 || st.st_nlink == 0) {
         m_walkFolders.clear();
         m_walkNames.clear();
         reused = 0;
+        statOfTarget = false;
     }
     m_walkFolders.resize(std::min(m_walkFolders.size(), reused + 1));
     m_walkNames.resize(std::min(m_walkNames.size(), reused));
@@ -310,8 +319,19 @@ LONG CFolderRegistry::OpenFolder(const CKeyPath& path, bool create, int* fd, CMo
                                                                                     : ErrorFromErrno(errno);
         m_walkFolders.push_back(std::move(next));
         m_walkNames.push_back(part);
+        statOfTarget = false;
     }
     *fd = m_walkFolders.back().Get();
+    if (stamp != nullptr) {
+        if (!statOfTarget && ::fstat(*fd, &st) != 0)
+            return ERROR_CANTREAD;
+        stamp->m_nDevice = static_cast<std::uint64_t>(st.st_dev);
+        stamp->m_nInode = static_cast<std::uint64_t>(st.st_ino);
+        stamp->m_nModifiedSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+        stamp->m_nModifiedNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+        stamp->m_nLinks = static_cast<std::uint64_t>(st.st_nlink);
+        stamp->m_nChanges = m_nChanges;
+    }
     return ERROR_SUCCESS;
 }
 
@@ -469,23 +489,14 @@ LONG CFolderRegistry::DoEnumKey(HKEY key, const CKeyPath& path, DWORD index, std
 {
     int folder = -1;
     CMountId root;
-    LONG error = OpenFolder(path, false, &folder, &root);
+    CFolderStamp stamp;
+    LONG error = OpenFolder(path, false, &folder, &root, &stamp);
     if (error != ERROR_SUCCESS)
         return error == ERROR_FILE_NOT_FOUND ? ERROR_KEY_DELETED : error;
-    struct stat st { };
-    if (::fstat(folder, &st) != 0)
-        return ERROR_CANTREAD;
-    CFolderStamp stamp;
-    stamp.m_nDevice = static_cast<std::uint64_t>(st.st_dev);
-    stamp.m_nInode = static_cast<std::uint64_t>(st.st_ino);
-    stamp.m_nModifiedSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
-    stamp.m_nModifiedNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
-    stamp.m_nLinks = static_cast<std::uint64_t>(st.st_nlink);
-    stamp.m_nChanges = m_nChanges;
 
     // A folder with two links has no subfolders (the file systems that do not count them give
     // one), so no subkeys.
-    if (st.st_nlink == 2)
+    if (stamp.m_nLinks == 2)
         return ERROR_NO_MORE_ITEMS;
     CSubKeyList& list = m_subKeyLists[key];
     if (list.m_names.empty() || !(list.m_stamp == stamp)) {
@@ -523,7 +534,8 @@ LONG CFolderRegistry::DoDeleteKey(const CKeyPath& path)
     if (error != ERROR_SUCCESS)
         return error;
     const std::string& keyName = path.m_parts.back();
-    CUniqueFd folder = OpenSubFolder(parent, keyName, root.m_nDevice, root.m_nMount);
+    std::uint64_t links = 0;
+    CUniqueFd folder = OpenSubFolder(parent, keyName, root.m_nDevice, root.m_nMount, &links);
     if (!folder)
         return ErrorFromErrno(errno);
     if (::faccessat(folder.Get(), ".", R_OK | W_OK | X_OK, 0) != 0)
@@ -550,8 +562,7 @@ LONG CFolderRegistry::DoDeleteKey(const CKeyPath& path)
 
     // A folder with two links has no subfolders (the file systems that do not count them give
     // one): with nothing but its values in it, it goes without being listed.
-    struct stat st { };
-    if (::fstat(folder.Get(), &st) == 0 && st.st_nlink == 2) {
+    if (links == 2) {
         const int removeError = removeFolder();
         if (removeError == 0)
             return ERROR_SUCCESS;

@@ -71,9 +71,10 @@ private:
         std::vector<std::string> m_names;
     };
 
-    // Opens the key's folder as a path descriptor into *fd, and gives the root's mount. The
-    // descriptor stays this object's, valid until the next call.
-    LONG OpenFolder(const CKeyPath& path, bool create, int* fd, CMountId* rootMount = nullptr);
+    // Opens the key's folder as a path descriptor into *fd, and gives the root's mount and the
+    // folder's stamp. The descriptor stays this object's, valid until the next call.
+    LONG OpenFolder(const CKeyPath& path, bool create, int* fd, CMountId* rootMount = nullptr,
+        CFolderStamp* stamp = nullptr);
     LONG ReadValues(int folder, CValueMap* values) const;
     // Opens the key's folder into *fd, as OpenFolder does, and reads its values.
     LONG ReadKeyValues(const CKeyPath& path, int* fd, CValueMap* values);
