@@ -1,16 +1,15 @@
 #include "app/Registration.h"
 
+#include "platform/UniqueRegKey.h"
+
 namespace {
 
 // Creates root\path and sets its default value; true on success.
 bool SetKeyDefault(CRegistry& registry, HKEY root, const std::string& path, const std::string& value)
 {
-    HKEY key = 0;
-    if (registry.CreateKey(root, path, &key) != ERROR_SUCCESS)
-        return false;
-    const bool ok = registry.SetStringValue(key, "", value) == ERROR_SUCCESS;
-    registry.CloseKey(key);
-    return ok;
+    CUniqueRegKey key(registry);
+    return registry.CreateKey(root, path, key.Put()) == ERROR_SUCCESS
+        && registry.SetStringValue(key.Get(), "", value) == ERROR_SUCCESS;
 }
 
 std::string Quoted(const std::string& text)
@@ -26,12 +25,10 @@ std::string ClsidKey()
 // The type the extension names, or "" when it names none.
 std::string ExtensionType(CRegistry& registry)
 {
-    HKEY key = 0;
+    CUniqueRegKey key(registry);
     std::string type;
-    if (registry.OpenKey(HKEY_CLASSES_ROOT, kGridwickExtension, &key) == ERROR_SUCCESS) {
-        registry.QueryStringValue(key, "", &type);
-        registry.CloseKey(key);
-    }
+    if (registry.OpenKey(HKEY_CLASSES_ROOT, kGridwickExtension, key.Put()) == ERROR_SUCCESS)
+        registry.QueryStringValue(key.Get(), "", &type);
     return type;
 }
 
@@ -80,11 +77,11 @@ bool Unregister(CRegistry& registry, const std::string& keyWord, const std::stri
     ok = RemoveTree(registry, HKEY_CURRENT_USER, makerKey + "\\" + appName) && ok;
 
     // The key word's key may hold other applications' keys; it goes only when it holds none.
-    HKEY key = 0;
-    if (registry.OpenKey(HKEY_CURRENT_USER, makerKey, &key) == ERROR_SUCCESS) {
+    CUniqueRegKey key(registry);
+    if (registry.OpenKey(HKEY_CURRENT_USER, makerKey, key.Put()) == ERROR_SUCCESS) {
         std::string name;
-        const bool empty = registry.EnumKey(key, 0, &name) == ERROR_NO_MORE_ITEMS;
-        registry.CloseKey(key);
+        const bool empty = registry.EnumKey(key.Get(), 0, &name) == ERROR_NO_MORE_ITEMS;
+        key.Reset();
         if (empty)
             registry.DeleteKey(HKEY_CURRENT_USER, makerKey);
     }

@@ -3,6 +3,7 @@
 #include "app/CGridwickApp.h"
 #include "platform/CCommandLineInfo.h"
 #include "platform/qt/CGridwickQtProgram.h"
+#include "platform/qt/StartApplication.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -10,16 +11,27 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-bool IsSet(const char* name)
+const char kUsage[]
+    = "Usage: Gridwick [file.gwk]\n"
+      "       Gridwick /p file.gwk\n"
+      "       Gridwick /pt file.gwk printer driver port\n"
+      "       Gridwick /Unregister\n"
+      "       Gridwick --help | --version\n"
+      "Opens the board file, or starts with a new board; /p and /pt print it and end,\n"
+      "/Unregister removes what Gridwick keeps in the registry. Switches begin with / or -.\n";
+
+void ReportNoDisplay(const std::string& reason)
 {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
+    std::fprintf(stderr,
+        "Gridwick: no display (%s); run it on a desktop, under xvfb-run, or with QT_QPA_PLATFORM=vnc.\n",
+        reason.c_str());
 }
 
 // SIGTERM and SIGINT end the program the way its end goes after the window closes: the
@@ -47,14 +59,18 @@ bool InstallTerminationHandler()
 
 int main(int argc, char* argv[])
 {
-    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr,
-            "Gridwick: no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset); "
-            "run it on a desktop, under xvfb-run, or with QT_QPA_PLATFORM=vnc.\n");
-        return 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("Gridwick " GRIDWICK_VERSION);
+            return 0;
+        }
     }
 
-    QApplication qtApp(argc, argv);
+    const std::unique_ptr<QApplication> qtApp = StartApplication(argc, argv, ReportNoDisplay, 1);
     // Texts with numbers are built with the C conventions whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
 

@@ -2,8 +2,9 @@
 
 #include "CWinApp.h"
 
-#include "FolderRegistry.h"
 #include "Registry.h"
+#include "UniqueRegKey.h"
+#include "posix/FolderRegistry.h"
 
 #include <algorithm>
 
@@ -19,26 +20,6 @@ std::string RecentFileEntry(int number)
     std::string entry = kRecentFileEntry;
     return entry.replace(entry.find("%d"), 2, std::to_string(number));
 }
-
-// Closes a key on every way out.
-class CKeyHolder {
-public:
-    explicit CKeyHolder(CRegistry& registry)
-        : m_registry(registry)
-    { }
-    ~CKeyHolder()
-    {
-        if (m_hKey != 0)
-            m_registry.CloseKey(m_hKey);
-    }
-    CKeyHolder(const CKeyHolder&) = delete;
-    CKeyHolder& operator=(const CKeyHolder&) = delete;
-
-    HKEY m_hKey = 0;
-
-private:
-    CRegistry& m_registry;
-};
 
 } // namespace
 
@@ -74,11 +55,11 @@ int CWinApp::GetProfileInt(const std::string& section, const std::string& entry,
     if (m_strRegistryKey.empty())
         return defaultValue;
     CRegistry& registry = GetRegistry();
-    CKeyHolder key(registry);
+    CUniqueRegKey key(registry);
     std::int32_t value = 0;
-    if (registry.OpenKey(HKEY_CURRENT_USER, SectionPath(m_strRegistryKey, m_pszAppName, section), &key.m_hKey)
+    if (registry.OpenKey(HKEY_CURRENT_USER, SectionPath(m_strRegistryKey, m_pszAppName, section), key.Put())
             != ERROR_SUCCESS
-        || registry.QueryIntValue(key.m_hKey, entry, &value) != ERROR_SUCCESS)
+        || registry.QueryIntValue(key.Get(), entry, &value) != ERROR_SUCCESS)
         return defaultValue;
     return value;
 }
@@ -88,11 +69,11 @@ bool CWinApp::WriteProfileInt(const std::string& section, const std::string& ent
     if (m_strRegistryKey.empty())
         return false;
     CRegistry& registry = GetRegistry();
-    CKeyHolder key(registry);
+    CUniqueRegKey key(registry);
     return registry.CreateKey(
-               HKEY_CURRENT_USER, SectionPath(m_strRegistryKey, m_pszAppName, section), &key.m_hKey)
+               HKEY_CURRENT_USER, SectionPath(m_strRegistryKey, m_pszAppName, section), key.Put())
         == ERROR_SUCCESS
-        && registry.SetIntValue(key.m_hKey, entry, value) == ERROR_SUCCESS;
+        && registry.SetIntValue(key.Get(), entry, value) == ERROR_SUCCESS;
 }
 
 std::string CWinApp::GetProfileString(
@@ -101,11 +82,11 @@ std::string CWinApp::GetProfileString(
     if (m_strRegistryKey.empty())
         return defaultValue;
     CRegistry& registry = GetRegistry();
-    CKeyHolder key(registry);
+    CUniqueRegKey key(registry);
     std::string value;
-    if (registry.OpenKey(HKEY_CURRENT_USER, SectionPath(m_strRegistryKey, m_pszAppName, section), &key.m_hKey)
+    if (registry.OpenKey(HKEY_CURRENT_USER, SectionPath(m_strRegistryKey, m_pszAppName, section), key.Put())
             != ERROR_SUCCESS
-        || registry.QueryStringValue(key.m_hKey, entry, &value) != ERROR_SUCCESS)
+        || registry.QueryStringValue(key.Get(), entry, &value) != ERROR_SUCCESS)
         return defaultValue;
     return value;
 }
@@ -116,11 +97,11 @@ bool CWinApp::WriteProfileString(
     if (m_strRegistryKey.empty())
         return false;
     CRegistry& registry = GetRegistry();
-    CKeyHolder key(registry);
+    CUniqueRegKey key(registry);
     return registry.CreateKey(
-               HKEY_CURRENT_USER, SectionPath(m_strRegistryKey, m_pszAppName, section), &key.m_hKey)
+               HKEY_CURRENT_USER, SectionPath(m_strRegistryKey, m_pszAppName, section), key.Put())
         == ERROR_SUCCESS
-        && registry.SetStringValue(key.m_hKey, entry, value) == ERROR_SUCCESS;
+        && registry.SetStringValue(key.Get(), entry, value) == ERROR_SUCCESS;
 }
 
 void CWinApp::LoadStdProfileSettings(int maxFiles)
@@ -165,11 +146,11 @@ void CWinApp::SaveStdProfileSettings()
             }
             // An entry past the list goes, so that a shorter list does not keep old names.
             CRegistry& registry = GetRegistry();
-            CKeyHolder key(registry);
+            CUniqueRegKey key(registry);
             if (registry.OpenKey(HKEY_CURRENT_USER,
-                    SectionPath(m_strRegistryKey, m_pszAppName, kRecentFileSection), &key.m_hKey)
+                    SectionPath(m_strRegistryKey, m_pszAppName, kRecentFileSection), key.Put())
                 == ERROR_SUCCESS)
-                registry.DeleteValue(key.m_hKey, RecentFileEntry(number));
+                registry.DeleteValue(key.Get(), RecentFileEntry(number));
         }
     }
     if (m_nNumPreviewPages != 0)

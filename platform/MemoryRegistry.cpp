@@ -119,7 +119,7 @@ LONG CMemoryRegistry::DoDeleteValue(const CKeyPath& path, const std::string& nam
     return node->m_values.erase(name) != 0 ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
 }
 
-LONG CMemoryRegistry::DoEnumKey(const CKeyPath& path, DWORD index, std::string* name)
+LONG CMemoryRegistry::DoEnumKey(HKEY, const CKeyPath& path, DWORD index, std::string* name)
 {
     CNode* node = Find(path);
     if (node == nullptr)

@@ -39,7 +39,7 @@ protected:
     LONG DoQueryValue(const CKeyPath& path, const std::string& name, CRegValue* value) override;
     LONG DoSetValue(const CKeyPath& path, const std::string& name, const CRegValue& value) override;
     LONG DoDeleteValue(const CKeyPath& path, const std::string& name) override;
-    LONG DoEnumKey(const CKeyPath& path, DWORD index, std::string* name) override;
+    LONG DoEnumKey(HKEY key, const CKeyPath& path, DWORD index, std::string* name) override;
     LONG DoDeleteKey(const CKeyPath& path) override;
 
 private:

@@ -26,6 +26,8 @@ const char* RootKeyName(HKEY root)
 
 CRegistry::~CRegistry() = default;
 
+void CRegistry::DoCloseKey(HKEY) { }
+
 std::string CRegistry::CKeyPath::ToString() const
 {
     std::string text = RootKeyName(m_hRoot);
@@ -119,7 +121,10 @@ LONG CRegistry::OpenOrCreateKey(HKEY parent, const std::string& path, bool creat
 
 LONG CRegistry::CloseKey(HKEY key)
 {
-    return m_openKeys.erase(key) != 0 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    if (m_openKeys.erase(key) == 0)
+        return ERROR_INVALID_HANDLE;
+    DoCloseKey(key);
+    return ERROR_SUCCESS;
 }
 
 bool CRegistry::KeyExists(HKEY parent, const std::string& path)
@@ -217,7 +222,7 @@ LONG CRegistry::EnumKey(HKEY key, DWORD index, std::string* name)
     if (name == nullptr)
         return ERROR_INVALID_PARAMETER;
     name->clear();
-    return DoEnumKey(*path, index, name);
+    return DoEnumKey(key, *path, index, name);
 }
 
 LONG CRegistry::DeleteKey(HKEY parent, const std::string& path)
@@ -231,6 +236,23 @@ LONG CRegistry::DeleteKey(HKEY parent, const std::string& path)
     return DoDeleteKey(key);
 }
 
+LONG CRegistry::ListSubKeys(const CKeyPath& path, std::vector<std::string>* names)
+{
+    LONG error = DoOpen(path, false);
+    if (error != ERROR_SUCCESS)
+        return error;
+    const HKEY key = AddOpenKey(path);
+    for (DWORD index = 0;; ++index) {
+        std::string name;
+        error = DoEnumKey(key, path, index, &name);
+        if (error != ERROR_SUCCESS)
+            break;
+        names->push_back(std::move(name));
+    }
+    CloseKey(key);
+    return error == ERROR_NO_MORE_ITEMS ? ERROR_SUCCESS : error;
+}
+
 LONG CRegistry::DeleteTree(HKEY parent, const std::string& path)
 {
     CKeyPath key;
@@ -240,30 +262,30 @@ LONG CRegistry::DeleteTree(HKEY parent, const std::string& path)
     if (path.empty())
         return ERROR_INVALID_PARAMETER;
 
-    // Walks down to the first leaf each time, so that every deletion leaves the indices of the
-    // keys still to visit valid; the depth is bounded by the path check.
-    std::vector<CKeyPath> stack{key};
-    while (!stack.empty()) {
-        const CKeyPath current = stack.back();
-        error = DoOpen(current, false);
-        if (error != ERROR_SUCCESS)
-            return error;
-        std::string child;
-        error = DoEnumKey(current, 0, &child);
-        if (error == ERROR_SUCCESS) {
-            if (current.m_parts.size() >= kMaxKeyDepth)
-                return ERROR_BADKEY;
-            CKeyPath next = current;
-            next.m_parts.push_back(child);
-            stack.push_back(std::move(next));
+    // Each key's subkeys are listed once, before any of them is deleted; a key goes when all of
+    // its subkeys have gone. The depth is bounded by the path check.
+    struct CFrame {
+        CKeyPath m_path;
+        std::vector<std::string> m_children;
+        std::size_t m_nNext = 0;
+    };
+    std::vector<CFrame> stack(1);
+    stack.back().m_path = key;
+    error = ListSubKeys(key, &stack.back().m_children);
+    while (error == ERROR_SUCCESS && !stack.empty()) {
+        CFrame& top = stack.back();
+        if (top.m_nNext == top.m_children.size()) {
+            error = DoDeleteKey(top.m_path);
+            stack.pop_back();
             continue;
         }
-        if (error != ERROR_NO_MORE_ITEMS)
-            return error;
-        error = DoDeleteKey(current);
-        if (error != ERROR_SUCCESS)
-            return error;
-        stack.pop_back();
+        if (top.m_path.m_parts.size() >= kMaxKeyDepth)
+            return ERROR_BADKEY;
+        CFrame child;
+        child.m_path = top.m_path;
+        child.m_path.m_parts.push_back(top.m_children[top.m_nNext++]);
+        error = ListSubKeys(child.m_path, &child.m_children);
+        stack.push_back(std::move(child));
     }
-    return ERROR_SUCCESS;
+    return error;
 }

@@ -112,9 +112,13 @@ protected:
     virtual LONG DoSetValue(const CKeyPath& path, const std::string& name, const CRegValue& value) = 0;
     virtual LONG DoDeleteValue(const CKeyPath& path, const std::string& name) = 0;
     // Name of direct subkey number index in byte order of the names, ERROR_NO_MORE_ITEMS past the
-    // last one, or another error.
-    virtual LONG DoEnumKey(const CKeyPath& path, DWORD index, std::string* name) = 0;
+    // last one, or another error. key is the open handle of path that the enumeration runs on: a
+    // backend may keep what it needs to answer the next index quickly with the handle, until
+    // DoCloseKey; the answer must still follow every change of the key's subkeys.
+    virtual LONG DoEnumKey(HKEY key, const CKeyPath& path, DWORD index, std::string* name) = 0;
     virtual LONG DoDeleteKey(const CKeyPath& path) = 0;
+    // The handle is being closed: drop whatever DoEnumKey kept for it.
+    virtual void DoCloseKey(HKEY key);
 
     // True while some handle refers to this key.
     bool IsKeyOpen(const CKeyPath& path) const;
@@ -123,6 +127,9 @@ protected:
 
 private:
     const CKeyPath* FindOpenKey(HKEY key) const;
+    // Every direct subkey name of a key, listed once through a handle of its own that is closed
+    // again before it returns.
+    LONG ListSubKeys(const CKeyPath& path, std::vector<std::string>* names);
     LONG OpenOrCreateKey(HKEY parent, const std::string& path, bool create, HKEY* result);
     HKEY AddOpenKey(const CKeyPath& path);
 

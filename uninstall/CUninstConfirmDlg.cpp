@@ -3,9 +3,9 @@
 #include "CUninstResultDlg.h"
 #include "CenterDialog.h"
 #include "Notice.h"
-#include "RemoveDesktopData.h"
-#include "RemoveRegistryData.h"
+#include "RemoveUserData.h"
 #include "UninstResource.h"
+#include "platform/posix/XdgDesktop.h"
 
 CUninstConfirmDlg::CUninstConfirmDlg(CRegistry& registry)
     : CDialog(IDD_UNINST_CONFIRM)
@@ -24,9 +24,7 @@ bool CUninstConfirmDlg::OnInitDialog()
 void CUninstConfirmDlg::OnOK()
 {
     CXdgDesktop desktop;
-    const bool desktopRemoved = RemoveDesktopData(desktop);
-    RemoveRegistryData(m_registry);
-    CUninstResultDlg result(!IsRegistryDataLeft(m_registry) && desktopRemoved);
+    CUninstResultDlg result(RemoveUserData(m_registry, desktop));
     result.DoModal();
     EndDialog(IDOK);
 }

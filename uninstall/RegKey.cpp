@@ -1,26 +1,21 @@
 #include "RegKey.h"
 
 RegKey::RegKey(CRegistry& registry)
-    : m_registry(registry)
+    : m_hKey(registry)
+    , m_registry(registry)
 { }
-
-RegKey::~RegKey()
-{
-    Close();
-}
 
 int RegKey::Open(HKEY parent, const std::string& subKey)
 {
     Close();
-    if (m_registry.OpenKey(parent, subKey, &m_hKey) == ERROR_SUCCESS)
+    if (m_registry.OpenKey(parent, subKey, m_hKey.Put()) == ERROR_SUCCESS)
         m_bOpen = 1;
     return m_bOpen;
 }
 
 void RegKey::Close()
 {
-    if (m_bOpen)
-        m_registry.CloseKey(m_hKey);
+    m_hKey.Reset();
     m_bOpen = 0;
 }
 
@@ -31,7 +26,7 @@ void RegKey::EnumSubKeyNames(std::vector<std::string>& names)
     int failures = 0;
     for (DWORD index = 0;; ++index) {
         std::string name;
-        LONG result = m_registry.EnumKey(m_hKey, index, &name);
+        LONG result = m_registry.EnumKey(m_hKey.Get(), index, &name);
         if (result == ERROR_NO_MORE_ITEMS)
             return;
         if (result == ERROR_SUCCESS) {
@@ -51,11 +46,11 @@ void RegKey::DeleteSubKeys()
     EnumSubKeyNames(names);
     RegKey child(m_registry);
     for (const std::string& name : names) {
-        if (!child.Open(m_hKey, name))
+        if (!child.Open(m_hKey.Get(), name))
             continue;
         child.DeleteSubKeys();
         child.Close();
-        m_registry.DeleteKey(m_hKey, name);
+        m_registry.DeleteKey(m_hKey.Get(), name);
     }
     child.Close();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Registry.h"
+#include "platform/UniqueRegKey.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ public:
     static constexpr int kMaxConsecutiveEnumFailures = 64;
 
     explicit RegKey(CRegistry& registry);
-    ~RegKey();
+    // Closes the held key, as Close does.
+    ~RegKey() = default;
     RegKey(const RegKey&) = delete;
     RegKey& operator=(const RegKey&) = delete;
 
@@ -31,9 +33,9 @@ public:
     // 1 when the key is open and has no subkeys, otherwise 0.
     int HasNoSubKeys();
 
-    // Nonzero while m_hKey is an open handle.
+    // Nonzero while m_hKey holds an open handle.
     int m_bOpen = 0;
-    HKEY m_hKey = 0;
+    CUniqueRegKey m_hKey;
 
 private:
     CRegistry& m_registry;

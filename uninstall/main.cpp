@@ -3,8 +3,9 @@
 
 #include "CUninstConfirmDlg.h"
 #include "UninstTemplates.h"
-#include "platform/FolderRegistry.h"
+#include "platform/posix/FolderRegistry.h"
 #include "platform/qt/CQtDialogRunner.h"
+#include "platform/qt/StartApplication.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -12,18 +13,20 @@
 #include <QPixmap>
 
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
-bool HasDisplay()
+const char kUsage[] = "Usage: uninst_gridwick [--help | --version]\n"
+                      "Asks for confirmation, then removes the registry data that Gridwick keeps per user.\n";
+
+void ReportNoDisplay(const std::string& reason)
 {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0')
-            return true;
-    }
-    return false;
+    std::fprintf(stderr,
+        "uninst_gridwick: no display (%s); nothing was deleted. Run it with QT_QPA_PLATFORM=vnc or under "
+        "xvfb-run.\n",
+        reason.c_str());
 }
 
 // A red diagonal cross on black.
@@ -43,13 +46,17 @@ QPixmap CrossIcon(int size)
 
 int main(int argc, char* argv[])
 {
-    if (!HasDisplay()) {
-        std::fputs("uninst_gridwick: no display (DISPLAY and WAYLAND_DISPLAY are unset); nothing was "
-                   "deleted. Run it with QT_QPA_PLATFORM=vnc or under xvfb-run.\n",
-            stderr);
-        return 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("uninst_gridwick " GRIDWICK_VERSION);
+            return 0;
+        }
     }
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = StartApplication(argc, argv, ReportNoDisplay, 0);
     QIcon icon;
     icon.addPixmap(CrossIcon(32));
     icon.addPixmap(CrossIcon(16));

@@ -1,7 +1,9 @@
 #include "platform/CWinApp.h"
-#include "platform/FolderRegistry.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/Registry.h"
+#include "platform/posix/FolderRegistry.h"
+#include "tests/support/ScopedMount.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh folder below the test's own temporary folder, removed afterwards; links inside are
-// removed as links.
-class CTempFolder {
-public:
-    CTempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "gw_registry_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("no temporary folder");
-        m_path = pattern;
-    }
-    ~CTempFolder() { fs::remove_all(m_path); }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 std::string ReadFile(const fs::path& path)
 {
@@ -77,7 +61,7 @@ struct CMemoryBackend {
 };
 
 struct CFolderBackend {
-    CTempFolder m_folder;
+    CTempDir m_folder{"gw_registry"};
     CFolderRegistry m_registry{(m_folder.Path() / "registry").string()};
 };
 
@@ -216,6 +200,37 @@ TYPED_TEST(RegistryBehaviour, ValuesAreCappedAt64KiB)
     reg.CloseKey(key);
 }
 
+TYPED_TEST(RegistryBehaviour, EmptyNamesAndEmptyStringsAreValuesLikeAnyOther)
+{
+    CRegistry& reg = this->Reg();
+    struct Case {
+        const char* key;
+        std::string name;
+        CRegValue value;
+    };
+    // Each on a key of its own, so that no other value keeps the key's values file alive.
+    const Case kCases[] = {
+        {"EmptyDefault", "", {REG_SZ, 0, ""}},
+        {"ZeroDefault", "", {REG_DWORD, 0, ""}},
+        {"EmptyNamed", "n", {REG_SZ, 0, ""}},
+        {"TextDefault", "", {REG_SZ, 0, "x"}},
+    };
+    for (const Case& c : kCases) {
+        HKEY key = 0;
+        ASSERT_EQ(reg.CreateKey(HKEY_CURRENT_USER, c.key, &key), ERROR_SUCCESS);
+        ASSERT_EQ(reg.SetValue(key, c.name, c.value), ERROR_SUCCESS) << c.key;
+        reg.CloseKey(key);
+        ASSERT_EQ(reg.OpenKey(HKEY_CURRENT_USER, c.key, &key), ERROR_SUCCESS);
+        CRegValue read;
+        read.m_strValue = "stale";
+        EXPECT_EQ(reg.QueryValue(key, c.name, &read), ERROR_SUCCESS) << c.key;
+        EXPECT_EQ(read, c.value) << c.key;
+        EXPECT_EQ(reg.DeleteValue(key, c.name), ERROR_SUCCESS) << c.key;
+        EXPECT_EQ(reg.QueryValue(key, c.name, &read), ERROR_FILE_NOT_FOUND) << c.key;
+        reg.CloseKey(key);
+    }
+}
+
 TYPED_TEST(RegistryBehaviour, SubkeysEnumerateInByteOrderAndStayStable)
 {
     CRegistry& reg = this->Reg();
@@ -234,6 +249,33 @@ TYPED_TEST(RegistryBehaviour, SubkeysEnumerateInByteOrderAndStayStable)
     EXPECT_EQ(reg.EnumKey(key, 6, &name), ERROR_NO_MORE_ITEMS);
     EXPECT_EQ(reg.EnumKey(key, 1000, &name), ERROR_NO_MORE_ITEMS);
     EXPECT_EQ(reg.EnumKey(12345, 0, &name), ERROR_INVALID_HANDLE);
+    reg.CloseKey(key);
+}
+
+TYPED_TEST(RegistryBehaviour, AnOpenEnumerationSeesKeysAddedAndRemovedMeanwhile)
+{
+    CRegistry& reg = this->Reg();
+    for (const char* name : {"b", "d"})
+        MakeKey(reg, HKEY_CURRENT_USER, std::string("K\\") + name);
+    HKEY key = 0;
+    ASSERT_EQ(reg.OpenKey(HKEY_CURRENT_USER, "K", &key), ERROR_SUCCESS);
+    auto list = [&] {
+        std::vector<std::string> names;
+        std::string name;
+        for (DWORD index = 0; reg.EnumKey(key, index, &name) == ERROR_SUCCESS; ++index)
+            names.push_back(name);
+        return names;
+    };
+    EXPECT_EQ(list(), (std::vector<std::string>{"b", "d"}));
+    MakeKey(reg, HKEY_CURRENT_USER, "K\\a");
+    EXPECT_EQ(list(), (std::vector<std::string>{"a", "b", "d"}));
+    ASSERT_EQ(reg.DeleteKey(key, "b"), ERROR_SUCCESS);
+    MakeKey(reg, HKEY_CURRENT_USER, "K\\c");
+    EXPECT_EQ(list(), (std::vector<std::string>{"a", "c", "d"}));
+    // The key itself deleted and created again under the open handle.
+    ASSERT_EQ(reg.DeleteTree(HKEY_CURRENT_USER, "K"), ERROR_SUCCESS);
+    MakeKey(reg, HKEY_CURRENT_USER, "K\\z");
+    EXPECT_EQ(list(), std::vector<std::string>{"z"});
     reg.CloseKey(key);
 }
 
@@ -328,7 +370,7 @@ TEST(MemoryRegistry, FailsOnDemand)
 // The folder backend's own promises, in a temporary folder.
 class FolderRegistry : public ::testing::Test {
 protected:
-    CTempFolder m_folder;
+    CTempDir m_folder{"gw_registry"};
     fs::path m_root = m_folder.Path() / "registry";
     CFolderRegistry m_reg{m_root.string()};
     fs::path KeyFolder(const std::string& relative) const { return m_root / "HKEY_CURRENT_USER" / relative; }
@@ -469,6 +511,115 @@ TEST_F(FolderRegistry, ReadsOnlyARegularValuesFile)
     EXPECT_FALSE(fs::exists(KeyFolder("K")));
 }
 
+TEST_F(FolderRegistry, ADeleteThatFailsKeepsTheKeyWithItsValues)
+{
+    HKEY key = 0;
+    ASSERT_EQ(m_reg.CreateKey(HKEY_CURRENT_USER, "K", &key), ERROR_SUCCESS);
+    ASSERT_EQ(m_reg.SetStringValue(key, "", "kept"), ERROR_SUCCESS);
+    m_reg.CloseKey(key);
+    // A folder that can be no key, with something in it: the key's folder cannot go.
+    fs::create_directory(KeyFolder("K/no\\key"));
+    WriteFile(KeyFolder("K/no\\key/file"), "x");
+
+    EXPECT_EQ(m_reg.DeleteKey(HKEY_CURRENT_USER, "K"), ERROR_ACCESS_DENIED);
+    ASSERT_EQ(m_reg.OpenKey(HKEY_CURRENT_USER, "K", &key), ERROR_SUCCESS);
+    std::string read;
+    EXPECT_EQ(m_reg.QueryStringValue(key, "", &read), ERROR_SUCCESS);
+    EXPECT_EQ(read, "kept");
+    m_reg.CloseKey(key);
+    EXPECT_EQ(ReadFile(KeyFolder("K/no\\key/file")), "x");
+    // Nothing was left beside the key either.
+    EXPECT_EQ(SubKeys(m_reg, HKEY_CURRENT_USER, ""), std::vector<std::string>{"K"});
+    EXPECT_EQ(std::distance(fs::directory_iterator(KeyFolder("")), fs::directory_iterator()), 1);
+
+    // Once the obstacle is gone, the key goes with its values.
+    fs::remove_all(KeyFolder("K/no\\key"));
+    EXPECT_EQ(m_reg.DeleteKey(HKEY_CURRENT_USER, "K"), ERROR_SUCCESS);
+    EXPECT_FALSE(fs::exists(KeyFolder("K")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(KeyFolder("")), fs::directory_iterator()), 0);
+}
+
+TEST_F(FolderRegistry, AnOpenEnumerationSeesKeysThatAnotherProcessAdds)
+{
+    // A second registry object on the same folder stands in for another process.
+    CFolderRegistry other(m_root.string());
+    MakeKey(m_reg, HKEY_CURRENT_USER, "K\\b");
+    HKEY key = 0;
+    ASSERT_EQ(m_reg.OpenKey(HKEY_CURRENT_USER, "K", &key), ERROR_SUCCESS);
+    std::string name;
+    ASSERT_EQ(m_reg.EnumKey(key, 0, &name), ERROR_SUCCESS);
+    EXPECT_EQ(m_reg.EnumKey(key, 1, &name), ERROR_NO_MORE_ITEMS);
+    MakeKey(other, HKEY_CURRENT_USER, "K\\a");
+    ASSERT_EQ(m_reg.EnumKey(key, 0, &name), ERROR_SUCCESS);
+    EXPECT_EQ(name, "a");
+    ASSERT_EQ(m_reg.EnumKey(key, 1, &name), ERROR_SUCCESS);
+    EXPECT_EQ(name, "b");
+    EXPECT_EQ(other.DeleteKey(HKEY_CURRENT_USER, "K\\a"), ERROR_SUCCESS);
+    ASSERT_EQ(m_reg.EnumKey(key, 0, &name), ERROR_SUCCESS);
+    EXPECT_EQ(name, "b");
+    EXPECT_EQ(m_reg.EnumKey(key, 1, &name), ERROR_NO_MORE_ITEMS);
+    m_reg.CloseKey(key);
+}
+
+// A folder mounted inside the tree is another file system, or another view of this one: it is
+// no key, is never entered, and its contents stay whatever happens to the keys around it.
+struct MountCase {
+    const char* name;
+    bool bind;
+};
+
+class FolderRegistryMount : public ::testing::TestWithParam<MountCase> { };
+
+TEST_P(FolderRegistryMount, AFolderMountedInsideTheTreeIsNoKeyAndIsLeftAlone)
+{
+    CScopedMount::EnterOwnMountNamespace();
+    CTempDir top("gw_registry");
+    const fs::path root = top.Path() / "registry";
+    const fs::path config = root / "HKEY_CURRENT_USER/Software/Config";
+    const fs::path outside = top.Path() / "outside";
+    CFolderRegistry reg(root.string());
+    HKEY key = 0;
+    ASSERT_EQ(reg.CreateKey(HKEY_CURRENT_USER, "Software\\Config", &key), ERROR_SUCCESS);
+    ASSERT_EQ(reg.SetIntValue(key, "DevMinPitW", 10), ERROR_SUCCESS);
+    reg.CloseKey(key);
+    MakeKey(reg, HKEY_CURRENT_USER, "Software\\Config\\Plain");
+    fs::create_directories(outside);
+    fs::create_directory(config / "mnt");
+
+    CScopedMount mount = GetParam().bind ? CScopedMount::Bind(outside.string(), (config / "mnt").string())
+                                         : CScopedMount::Tmpfs((config / "mnt").string());
+    if (!mount.IsMounted())
+        GTEST_SKIP() << "cannot mount here: " << mount.Error();
+    // What is on the mounted file system looks like a key with values and a subkey.
+    fs::create_directories(config / "mnt/inner");
+    WriteFile(config / "mnt/.values", "s secret yes\n");
+    WriteFile(config / "mnt/inner/.values", "s secret yes\n");
+
+    EXPECT_EQ(SubKeys(reg, HKEY_CURRENT_USER, "Software\\Config"), std::vector<std::string>{"Plain"});
+    EXPECT_FALSE(reg.KeyExists(HKEY_CURRENT_USER, "Software\\Config\\mnt"));
+    EXPECT_EQ(reg.OpenKey(HKEY_CURRENT_USER, "Software\\Config\\mnt", &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(reg.OpenKey(HKEY_CURRENT_USER, "Software\\Config\\mnt\\inner", &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_NE(reg.CreateKey(HKEY_CURRENT_USER, "Software\\Config\\mnt\\new", &key), ERROR_SUCCESS);
+    EXPECT_EQ(reg.DeleteKey(HKEY_CURRENT_USER, "Software\\Config\\mnt\\inner"), ERROR_FILE_NOT_FOUND);
+
+    // The key holding the mount point cannot go, and keeps its values.
+    EXPECT_NE(reg.DeleteTree(HKEY_CURRENT_USER, "Software"), ERROR_SUCCESS);
+    EXPECT_TRUE(reg.KeyExists(HKEY_CURRENT_USER, "Software\\Config"));
+    EXPECT_FALSE(reg.KeyExists(HKEY_CURRENT_USER, "Software\\Config\\Plain"));
+    ASSERT_EQ(reg.OpenKey(HKEY_CURRENT_USER, "Software\\Config", &key), ERROR_SUCCESS);
+    std::int32_t value = 0;
+    EXPECT_EQ(reg.QueryIntValue(key, "DevMinPitW", &value), ERROR_SUCCESS);
+    EXPECT_EQ(value, 10);
+    reg.CloseKey(key);
+    EXPECT_EQ(ReadFile(config / "mnt/.values"), "s secret yes\n");
+    EXPECT_EQ(ReadFile(config / "mnt/inner/.values"), "s secret yes\n");
+    EXPECT_FALSE(fs::exists(config / "mnt/new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mounts, FolderRegistryMount,
+    ::testing::Values(MountCase{"OtherFileSystem", false}, MountCase{"BindMountOfTheSameFileSystem", true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 // The profile functions of the application object.
 class Profile : public ::testing::Test {
 protected:
@@ -532,7 +683,7 @@ TEST_F(Profile, MissingOrMistypedValuesGiveTheDefault)
 
 TEST_F(Profile, DefaultRegistryIsTheFolderBelowXdgConfigHome)
 {
-    CTempFolder home;
+    CTempDir home{"gw_registry"};
     const char* saved = std::getenv("XDG_CONFIG_HOME");
     const std::string savedValue = saved != nullptr ? saved : "";
     const char* savedHome = std::getenv("HOME");

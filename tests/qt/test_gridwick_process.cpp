@@ -1,7 +1,8 @@
 // The built program run as a process on the offscreen platform: what it leaves in the registry
 // after a start with a file, a damaged file and "-Unregister", and the missing-display message.
 // A running program is ended with SIGTERM, which ends it as closing its window does.
-#include "platform/FolderRegistry.h"
+#include "platform/posix/FolderRegistry.h"
+#include "tests/support/ProcessEnvironment.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -157,6 +158,48 @@ TEST_F(GridwickProcess, WithoutADisplayItSaysHowToRunIt)
     EXPECT_TRUE(said.contains(QStringLiteral("QT_QPA_PLATFORM=vnc"))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("xvfb-run"))) << said.toStdString();
     EXPECT_EQ(said.count(u'\n'), 1);
+}
+
+// A display that is named but cannot be opened, or a platform that cannot start, gets the same
+// one line as no display at all, not an abort.
+TEST_F(GridwickProcess, WithADisplayThatCannotBeOpenedItSaysSoInOneLine)
+{
+    const std::pair<const char*, QString> kCases[] = {
+        {"DISPLAY", UnusedXDisplay()},
+        {"QT_QPA_PLATFORM", QStringLiteral("no-such-platform")},
+    };
+    for (const auto& [name, value] : kCases) {
+        QProcessEnvironment env = Environment(false);
+        env.insert(QString::fromUtf8(name), value);
+        m_process.setProcessEnvironment(env);
+        m_process.start(QString::fromUtf8(kProgram), {});
+        ASSERT_TRUE(m_process.waitForFinished(20000)) << name;
+        EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit) << name;
+        EXPECT_EQ(m_process.exitCode(), 1) << name;
+        const QString said = QString::fromUtf8(m_process.readAllStandardError());
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Gridwick: "))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("xvfb-run"))) << said.toStdString();
+        EXPECT_EQ(said.count(u'\n'), 1) << said.toStdString();
+        EXPECT_FALSE(Registry().KeyExists(HKEY_CLASSES_ROOT, ".gwk")) << name;
+    }
+}
+
+TEST_F(GridwickProcess, HelpAndVersionAnswerOnStandardOutputWithoutAnyDisplay)
+{
+    m_process.setProcessEnvironment(Environment(false));
+    m_process.start(QString::fromUtf8(kProgram), {QStringLiteral("--help")});
+    ASSERT_TRUE(m_process.waitForFinished(10000));
+    EXPECT_EQ(m_process.exitCode(), 0);
+    const QString usage = QString::fromUtf8(m_process.readAllStandardOutput());
+    EXPECT_TRUE(usage.startsWith(QStringLiteral("Usage: Gridwick"))) << usage.toStdString();
+    EXPECT_TRUE(m_process.readAllStandardError().isEmpty());
+
+    m_process.start(QString::fromUtf8(kProgram), {QStringLiteral("--version")});
+    ASSERT_TRUE(m_process.waitForFinished(10000));
+    EXPECT_EQ(m_process.exitCode(), 0);
+    EXPECT_EQ(m_process.readAllStandardOutput().toStdString(), "Gridwick 1.0.0\n");
+    EXPECT_TRUE(m_process.readAllStandardError().isEmpty());
+    EXPECT_FALSE(Registry().KeyExists(HKEY_CLASSES_ROOT, ".gwk"));
 }
 
 int main(int argc, char** argv)

@@ -1,7 +1,7 @@
 // The uninstaller's dialogs through the real dialog runner: the notice, OK removing the data and
 // reporting it, Esc leaving everything in place.
 #include "ModalScript.h"
-#include "platform/FolderRegistry.h"
+#include "platform/posix/FolderRegistry.h"
 #include "platform/qt/CQtDialogRunner.h"
 #include "uninstall/CUninstConfirmDlg.h"
 #include "uninstall/Notice.h"

@@ -1,9 +1,13 @@
 #include "platform/CWinApp.h"
-#include "platform/FolderRegistry.h"
 #include "platform/MemoryRegistry.h"
+#include "platform/posix/FolderRegistry.h"
+#include "platform/posix/XdgDesktop.h"
+#include "tests/support/ScopedMount.h"
+#include "tests/support/TempDir.h"
 #include "uninstall/RegKey.h"
 #include "uninstall/RegistryCleaner.h"
 #include "uninstall/RemoveRegistryData.h"
+#include "uninstall/RemoveUserData.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +16,6 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <stdexcept>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -88,7 +90,8 @@ TEST_P(Cleanup, RemovesWhatItCanAndReportsWhatIsLeft)
     reg.SetFailDeleteOfOpenKeys(true);
     c.setup(reg);
 
-    RemoveRegistryData(reg);
+    CXdgDesktop desktop;
+    EXPECT_EQ(RemoveUserData(reg, desktop), !c.dataLeft);
     EXPECT_EQ(Keys(reg), c.remaining);
     EXPECT_EQ(IsRegistryDataLeft(reg), c.dataLeft);
     EXPECT_EQ(reg.GetOpenKeyCount(), 0u);
@@ -247,17 +250,8 @@ TEST(RegKeyOperations, DoNothingWhileClosedAndAnswerForOpenKeys)
 // The same cleanup on the folder tree, where links must never lead it outside.
 class FolderCleanup : public ::testing::Test {
 protected:
-    ~FolderCleanup() override { fs::remove_all(m_top); }
-
-    static fs::path MakeTempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "gw_cleanup_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("no temporary folder");
-        return pattern;
-    }
-
-    const fs::path m_top = MakeTempFolder();
+    CTempDir m_dir{"gw_cleanup"};
+    const fs::path m_top = m_dir.Path();
     fs::path m_root = m_top / "registry";
     CFolderRegistry m_reg{m_root.string()};
 };
@@ -323,6 +317,40 @@ TEST_F(FolderCleanup, LinkInsideTheTreeIsRemovedAsALinkAndItsTargetSurvives)
     EXPECT_FALSE(fs::exists(fs::symlink_status(m_root / "HKEY_CURRENT_USER/Software/SAVOKI.")));
     EXPECT_TRUE(fs::is_symlink(m_root / "HKEY_CLASSES_ROOT/.gwk"));
     EXPECT_FALSE(IsRegistryDataLeft(m_reg));
+}
+
+TEST_F(FolderCleanup, MountedFolderInsideTheProfileIsLeftAsItIsAndReported)
+{
+    CScopedMount::EnterOwnMountNamespace();
+    WriteGridwickData(m_reg);
+    const fs::path outside = m_top / "outside";
+    fs::create_directories(outside / "Deeper");
+    std::ofstream(outside / "Deeper" / ".values") << "s keep me\n";
+    std::ofstream(outside / "precious.txt") << "precious";
+    const fs::path config = m_root / "HKEY_CURRENT_USER/Software/SAVOKI./Gridwick/Config";
+    fs::create_directory(config / "mnt");
+    CScopedMount mount = CScopedMount::Bind(outside.string(), (config / "mnt").string());
+    if (!mount.IsMounted())
+        GTEST_SKIP() << "cannot mount here: " << mount.Error();
+    const std::vector<std::string> outsideBefore = FolderTree(outside);
+
+    CXdgDesktop desktop;
+    EXPECT_FALSE(RemoveUserData(m_reg, desktop));
+
+    EXPECT_EQ(FolderTree(outside), outsideBefore);
+    EXPECT_EQ(FolderTree(config / "mnt"), outsideBefore);
+    // The key holding the mount point stays with its values, and so do the keys above it; the
+    // rest is gone.
+    EXPECT_TRUE(IsRegistryDataLeft(m_reg));
+    HKEY key = 0;
+    ASSERT_EQ(m_reg.OpenKey(HKEY_CURRENT_USER, kProfile + "\\Config", &key), ERROR_SUCCESS);
+    std::int32_t value = 0;
+    EXPECT_EQ(m_reg.QueryIntValue(key, "DevMinPitW", &value), ERROR_SUCCESS);
+    EXPECT_EQ(value, 10);
+    m_reg.CloseKey(key);
+    EXPECT_FALSE(m_reg.KeyExists(HKEY_CURRENT_USER, kProfile + "\\Recent File List"));
+    EXPECT_FALSE(m_reg.KeyExists(HKEY_CLASSES_ROOT, ".gwk"));
+    EXPECT_FALSE(m_reg.KeyExists(HKEY_CLASSES_ROOT, "CLSID\\" + kClsid));
 }
 
 } // namespace

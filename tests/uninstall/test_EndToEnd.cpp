@@ -4,9 +4,9 @@
 
 #include "app/CGridwickApp.h"
 #include "app/Resource.h"
-#include "platform/FolderRegistry.h"
 #include "platform/fakes/FakeMessageService.h"
 #include "platform/fakes/ScriptedDialogRunner.h"
+#include "platform/posix/FolderRegistry.h"
 #include "res/Resources.h"
 #include "uninstall/RemoveRegistryData.h"
 

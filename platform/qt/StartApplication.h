@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QApplication>
+
+#include <memory>
+#include <string>
+
+// Prints a program's one line for why no display can be used, given in a few words
+// ("DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset", "the display \":99\" cannot be
+// opened").
+using NoDisplayReport = void (*)(const std::string& reason);
+
+// Constructs the QApplication. Where there is no display to show it on, the process ends instead,
+// with report's line on standard error and exitCode: when no display and no platform is named at
+// all, and when Qt's platform cannot start (a display that is named but cannot be opened, an X11
+// platform without a display, a platform that does not exist), where Qt itself would abort the
+// process. What Qt says while it starts is held back, and passed on once it has started.
+// argc must outlive the application, as for QApplication.
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv, NoDisplayReport report, int exitCode);
