@@ -71,11 +71,7 @@ CGridwickView::CGridwickView()
 
 CGridwickView::~CGridwickView()
 {
-    // The global mapper must not keep pointing at this view's window once it is gone.
-    if (m_pWnd != nullptr && theBoardMapper.m_pWnd == m_pWnd) {
-        theBoardMapper.m_pWnd = nullptr;
-        theBoardMapper.m_pDC = nullptr;
-    }
+    AttachWindow(nullptr);
     CWinApp* app = AfxGetApp();
     if (app == nullptr)
         return;
@@ -85,6 +81,16 @@ CGridwickView::~CGridwickView()
     app->WriteProfileInt(kSection, "AutoUpdateTime", m_nAutoUpdateTime);
     app->WriteProfileInt(kSection, "DrawCellLine", m_bDrawCellLine != 0 ? 1 : 0);
     app->WriteProfileInt(kSection, "ForceAutoUpdate", m_bForceAutoUpdate != 0 ? 1 : 0);
+}
+
+void CGridwickView::AttachWindow(CWnd* pWnd)
+{
+    // The global mapper must not keep pointing at a window that may be about to go away.
+    if (m_pWnd != nullptr && m_pWnd != pWnd && theBoardMapper.m_pWnd == m_pWnd) {
+        theBoardMapper.m_pWnd = nullptr;
+        theBoardMapper.m_pDC = nullptr;
+    }
+    CView::AttachWindow(pWnd);
 }
 
 CGridwickDoc* CGridwickView::GetDocument() const
