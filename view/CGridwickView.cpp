@@ -134,23 +134,21 @@ void CGridwickView::OnDraw(CDC* pDC)
         const float top = static_cast<float>(range.top);
         const float right = static_cast<float>(range.right);
         const float bottom = static_cast<float>(range.bottom);
-        pDC->FillSolidRect(
-            CRect{m.WorldToDevX(left), m.WorldToDevY(top), m.WorldToDevX(right), m.WorldToDevY(bottom)},
-            kBackground);
-
-        // Column edges once per paint; the right edge of a cell is the left edge of the next.
+        // Cell edges once per paint; the right edge of a cell is the left edge of the next. The
+        // context fills the visible block white, then each live cell in its colour.
         const int count = range.right - range.left;
+        const int rows = range.bottom - range.top;
         m_xEdges.resize(static_cast<std::size_t>(count) + 1);
         for (int i = 0; i <= count; ++i)
             m_xEdges[static_cast<std::size_t>(i)] = m.WorldToDevX(static_cast<float>(range.left + i));
-        int y0 = m.WorldToDevY(top);
-        for (int r = range.top; r < range.bottom; ++r) {
-            const int y1 = m.WorldToDevY(static_cast<float>(r) + 1.0f);
-            const std::uint8_t* row = cells + static_cast<std::size_t>(r) * static_cast<std::size_t>(width)
-                + static_cast<std::size_t>(range.left);
-            pDC->FillCellRow(y0, y1, m_xEdges.data(), row, count, kCellColours);
-            y0 = y1;
-        }
+        m_yEdges.resize(static_cast<std::size_t>(rows) + 1);
+        for (int i = 0; i <= rows; ++i)
+            m_yEdges[static_cast<std::size_t>(i)] = m.WorldToDevY(static_cast<float>(range.top + i));
+        const std::uint8_t* first = cells
+            + static_cast<std::size_t>(range.top) * static_cast<std::size_t>(width)
+            + static_cast<std::size_t>(range.left);
+        pDC->FillCellRows(m_yEdges.data(), rows, m_xEdges.data(), first, static_cast<std::size_t>(width),
+            count, kCellColours, kBackground);
 
         if (m_bDrawCellLine) {
             for (int r = range.top; r < range.bottom; ++r)

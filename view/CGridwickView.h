@@ -88,6 +88,8 @@ private:
     // The title refresh request, when there is an application.
     static void RefreshTitle();
 
-    // Device x of each visible column edge, reused from paint to paint.
+    // Device x of each visible column edge and device y of each visible row edge, reused from
+    // paint to paint.
     std::vector<int> m_xEdges;
+    std::vector<int> m_yEdges;
 };
