@@ -25,11 +25,13 @@
 #include <unistd.h>
 
 // Auto-update as a user runs it: the whole program's pieces (main window with its title, tool
-// bar and status bar, the view widget, the document) on a 2000 x 2000 random board at the
-// smallest pitch, the view filling a 1600 x 1200 window, the interval 10 ms, for a few seconds.
-// Reports generations a second (counted over the whole seconds run) and the process's CPU time per generation
-// (step, title, drawing, showing). On Qt's offscreen platform by default; QT_QPA_PLATFORM=xcb under an X
-// server (e.g. xvfb-run) measures with a window system. GW_AUTOUPDATE_SHOT=file.png saves the last picture.
+// bar and status bar, the view widget, the document) on a 2000 x 2000 random board, the view
+// filling a 1600 x 1200 client area, for a few seconds: at pitch 1 every 10 ms and every second,
+// and at pitch 10 with grid lines every 10 ms. Reports generations a second (over the whole
+// seconds run) and the process's CPU time per generation (step, title, drawing, showing). On
+// Qt's offscreen platform by default; QT_QPA_PLATFORM=xcb under an X server (xvfb-run) adds
+// the window system. GW_AUTOUPDATE_SHOT=prefix saves the window at the end of each run as
+// prefix-<interval>ms-pitch<pitch>.png.
 
 namespace {
 
@@ -88,7 +90,7 @@ void RunAutoUpdate(benchmark::State& state, int intervalMs, int pitch, bool grid
         view->OnRunAutoStart();
         QEventLoop loop;
         // Half an interval more, so that the last tick of the last whole second is counted.
-        QTimer::singleShot(kSeconds * 1000 + intervalMs / 2, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kSeconds * 1000 + intervalMs / 2, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
         view->OnRunAutoStop();
         const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
@@ -102,7 +104,10 @@ void RunAutoUpdate(benchmark::State& state, int intervalMs, int pitch, bool grid
         state.counters["client_w"] = window->ViewWidget()->GetClientRect().right;
         state.counters["client_h"] = window->ViewWidget()->GetClientRect().bottom;
         if (const char* shot = std::getenv("GW_AUTOUPDATE_SHOT"))
-            window->grab().save(QString::fromLocal8Bit(shot));
+            window->grab().save(QStringLiteral("%1-%2ms-pitch%3.png")
+                                    .arg(QString::fromLocal8Bit(shot))
+                                    .arg(intervalMs)
+                                    .arg(pitch));
 
         app.ExitInstance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -17,3 +17,15 @@ void CDC::FillCellRows(const int* yEdges, int rows, const int* xEdges, const std
         FillCellRow(
             yEdges[r], yEdges[r + 1], xEdges, cells + static_cast<std::size_t>(r) * stride, count, colours);
 }
+
+void CDC::DrawGridLines(const int* yEdges, int rows, const int* xEdges, int count)
+{
+    for (int r = 0; r < rows; ++r) {
+        MoveTo(xEdges[0], yEdges[r]);
+        LineTo(xEdges[count], yEdges[r]);
+    }
+    for (int c = 0; c < count; ++c) {
+        MoveTo(xEdges[c], yEdges[0]);
+        LineTo(xEdges[c], yEdges[rows]);
+    }
+}

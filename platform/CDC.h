@@ -46,6 +46,13 @@ public:
     virtual void FillCellRows(const int* yEdges, int rows, const int* xEdges, const std::uint8_t* cells,
         std::size_t stride, int count, const COLORREF* colours, COLORREF background);
 
+    // Grid lines over a block of cells with the current pen: one line along the top edge of each
+    // row, MoveTo(xEdges[0], yEdges[r]) and LineTo(xEdges[count], yEdges[r]) for r = 0 to
+    // rows - 1, then one along the left edge of each column, MoveTo(xEdges[c], yEdges[0]) and
+    // LineTo(xEdges[c], yEdges[rows]) for c = 0 to count - 1. This default draws exactly those
+    // lines; a fast backend sets the same pixels row by row.
+    virtual void DrawGridLines(const int* yEdges, int rows, const int* xEdges, int count);
+
     // Index into a four-entry colour table for a cell byte: bytes 1 to 3 are their own entry,
     // any other live byte (above 3, or negative as a signed byte) is drawn as 1.
     static int ColourIndex(std::uint8_t cell) { return cell <= 3 ? cell : 1; }

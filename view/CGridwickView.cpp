@@ -130,10 +130,6 @@ void CGridwickView::OnDraw(CDC* pDC)
     CRect range;
     m.GetVisibleRange(range);
     if (range.left < range.right && range.top < range.bottom) {
-        const float left = static_cast<float>(range.left);
-        const float top = static_cast<float>(range.top);
-        const float right = static_cast<float>(range.right);
-        const float bottom = static_cast<float>(range.bottom);
         // Cell edges once per paint; the right edge of a cell is the left edge of the next. The
         // context fills the visible block white, then each live cell in its colour.
         const int count = range.right - range.left;
@@ -150,12 +146,9 @@ void CGridwickView::OnDraw(CDC* pDC)
         pDC->FillCellRows(m_yEdges.data(), rows, m_xEdges.data(), first, static_cast<std::size_t>(width),
             count, kCellColours, kBackground);
 
-        if (m_bDrawCellLine) {
-            for (int r = range.top; r < range.bottom; ++r)
-                m.DrawLine(left, static_cast<float>(r), right, static_cast<float>(r));
-            for (int c = range.left; c < range.right; ++c)
-                m.DrawLine(static_cast<float>(c), top, static_cast<float>(c), bottom);
-        }
+        // Along the top edge of every visible row, then the left edge of every visible column.
+        if (m_bDrawCellLine)
+            pDC->DrawGridLines(m_yEdges.data(), rows, m_xEdges.data(), count);
         if (pDC->m_bPrinting)
             m.DrawRect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
     }

@@ -305,3 +305,40 @@ void CImageDC::FillCellRows(const int* yEdges, int rows, const int* xEdges, cons
             std::memcpy(Row(y) + xa, first + xa, rowBytes);
     }
 }
+
+void CImageDC::DrawGridLines(const int* yEdges, int rows, const int* xEdges, int count)
+{
+    const int xa = xEdges[0];
+    const int xb = count > 0 ? xEdges[count] : xa;
+    const int ya = yEdges[0];
+    const int yb = rows > 0 ? yEdges[rows] : ya;
+    // Lines drawn backwards leave out other end pixels; those go the line by line way.
+    if (rows <= 0 || count <= 0 || xb < xa || yb < ya) {
+        CDC::DrawGridLines(yEdges, rows, xEdges, count);
+        return;
+    }
+    m_bDrawn = true;
+    m_ptCurrent = CPoint{xEdges[count - 1], yb};
+    const std::uint32_t black = PixelOf(RGB(0, 0, 0));
+    const int w = m_image.width();
+    const int h = m_image.height();
+    // A horizontal line covers xa to xb, its end pixel left out; none when xa == xb.
+    for (int r = 0; r < rows; ++r) {
+        const int y = yEdges[r];
+        if (y >= 0 && y < h && xa < xb)
+            FillSpan(Row(y), xa, xb, black);
+    }
+    // A vertical line covers ya to yb at its column, yb left out; none when ya == yb.
+    m_columns.clear();
+    for (int c = 0; c < count; ++c) {
+        if (xEdges[c] >= 0 && xEdges[c] < w)
+            m_columns.push_back(xEdges[c]);
+    }
+    const int y0 = std::max(ya, 0);
+    const int y1 = std::min(yb, h);
+    for (int y = y0; y < y1; ++y) {
+        std::uint32_t* row = Row(y);
+        for (const int x : m_columns)
+            row[x] = black;
+    }
+}

@@ -31,6 +31,9 @@ public:
     void FillCellRows(const int* yEdges, int rows, const int* xEdges, const std::uint8_t* cells,
         std::size_t stride, int count, const COLORREF* colours, COLORREF background) override;
 
+    // Sets the pixels of the default's lines row by row, each once.
+    void DrawGridLines(const int* yEdges, int rows, const int* xEdges, int count) override;
+
     // Whether FillCellRows may use the processor's vector instructions (it checks that they are
     // there); tests turn it off to check the portable code on the same machine.
     static bool s_bUseVectorCode;
@@ -65,6 +68,7 @@ private:
     COLORREF m_crBk = RGB(255, 255, 255);
     bool m_bDrawn = false;
     std::vector<Span> m_spans; // spans of the row being filled, reused between rows
+    std::vector<int> m_columns; // columns of the grid's vertical lines inside the image
     // Pixel by cell byte for the colour table m_lutColours.
     std::uint32_t m_lut[256] = {};
     COLORREF m_lutColours[4] = {};

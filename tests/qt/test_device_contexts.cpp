@@ -185,6 +185,42 @@ TEST(ImageDC, CellBlocksMatchABackgroundFillThenOneFillPerLiveCell)
     EXPECT_EQ(fast, slow);
 }
 
+// Grid lines over a block: the same pixels as the lines drawn one by one, also where they are
+// clipped, empty or drawn backwards.
+TEST(ImageDC, GridLinesMatchTheLinesDrawnOneByOne)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> xEdges;
+        std::vector<int> yEdges;
+    };
+    const Case cases[] = {
+        {"pitch 10", {0, 10, 20, 30, 40}, {0, 10, 20, 30}},
+        {"pitch 1 clipped on all sides", {-2, -1, 0, 1, 2, 3}, {-1, 0, 1, 2}},
+        {"beyond the right and bottom", {180, 190, 200, 210}, {90, 95, 100, 105}},
+        {"uneven, one column of no width", {3, 4, 4, 9, 17}, {5, 6, 13}},
+        {"no width at all", {7, 7, 7}, {2, 8}},
+        {"no height at all", {1, 5, 9}, {6, 6, 6}},
+        {"backwards", {40, 30, 20}, {30, 20, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int count = static_cast<int>(c.xEdges.size()) - 1;
+        const int rows = static_cast<int>(c.yEdges.size()) - 1;
+        QImage fast = GreyImage(200, 100);
+        QImage slow = fast.copy();
+        CImageDC fastDC(fast, nullptr);
+        CImageDC slowDC(slow, nullptr);
+        fastDC.DrawGridLines(c.yEdges.data(), rows, c.xEdges.data(), count);
+        slowDC.CDC::DrawGridLines(c.yEdges.data(), rows, c.xEdges.data(), count);
+        EXPECT_EQ(fast, slow);
+        // Both end where the last line ended.
+        fastDC.LineTo(0, 99);
+        slowDC.LineTo(0, 99);
+        EXPECT_EQ(fast, slow);
+    }
+}
+
 // The same drawing on both contexts must give the same pixels: fills without their right and
 // bottom edges, lines without their end pixel, clipped at the image.
 void DrawSample(CDC& dc)
