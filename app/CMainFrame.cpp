@@ -6,6 +6,7 @@
 #include "view/CGridwickView.h"
 
 #include <optional>
+#include <string>
 
 namespace {
 const CommandEntry<CMainFrame> kFrameCommands[] = {
@@ -15,6 +16,11 @@ const CommandEntry<CMainFrame> kFrameCommands[] = {
 } // namespace
 
 void CMainFrame::UpdateTitle()
+{
+    SetTitle(false);
+}
+
+void CMainFrame::SetTitle(bool always)
 {
     const auto* pView = dynamic_cast<const CGridwickView*>(GetActiveView());
     const auto* pDoc = dynamic_cast<const CGridwickDoc*>(GetActiveDocument());
@@ -27,14 +33,17 @@ void CMainFrame::UpdateTitle()
     std::optional<bool> viewRunning;
     if (pView != nullptr)
         viewRunning = pView->m_bAutoUpdating;
-    SetWindowText(ComposeFrameTitle(document, viewRunning));
+    std::string title = ComposeFrameTitle(document, viewRunning);
+    // Every paint and every step asks again; the window hears only of a new text.
+    if (always || title != GetWindowText())
+        SetWindowText(title);
 }
 
 bool CMainFrame::OnCmdMsg(unsigned id, CCmdUI* pCmdUI)
 {
     const bool handled = CFrameWnd::OnCmdMsg(id, pCmdUI);
     if (handled && pCmdUI == nullptr)
-        UpdateTitle();
+        SetTitle(true);
     return handled;
 }
 

@@ -12,11 +12,12 @@ public:
     CMainFrame& operator=(const CMainFrame&) = delete;
 
     // Composes the title from the active CGridwickDoc and CGridwickView (either may be missing)
-    // and sets it through SetWindowText.
+    // and sets it through SetWindowText when its text differs from the current one.
     void UpdateTitle() override;
 
-    // Runs a command through the route and, when one ran, composes the title again: a command may
-    // have changed the modified flag or the path name (Save, Save As, New, Open).
+    // Runs a command through the route and, when one ran, composes the title again and sets it
+    // even when unchanged, which also refreshes the commands' states: a command may have changed
+    // the modified flag or the path name (Save, Save As, New, Open), or a bar.
     bool OnCmdMsg(unsigned id, CCmdUI* pCmdUI) override;
 
     // Whether the bar with command id ID_VIEW_TOOLBAR or ID_VIEW_STATUS_BAR is shown, and showing
@@ -32,6 +33,9 @@ protected:
     bool OnFrameCmdMsg(unsigned id, CCmdUI* pCmdUI) override;
 
 private:
+    // Composes the title; sets it when always is true or its text changed.
+    void SetTitle(bool always);
+
     bool m_bToolBarVisible = true;
     bool m_bStatusBarVisible = true;
 };

@@ -4,13 +4,14 @@
 
 #include "board/CGridwickDoc.h"
 #include "view/CGridwickView.h"
-#include "view/CScrollMapper.h"
 
 #include <QApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstring>
 #include <random>
 
 // A full repaint of the largest board, half of it live, in a 1920 x 1080 client area: the view's
@@ -51,7 +52,7 @@ void RepaintIntoImage(benchmark::State& state, int pitch, bool gridLines)
         view.OnDraw(&dc);
         benchmark::DoNotOptimize(image.constBits());
     }
-    theBoardMapper = CScrollMapper();
+    view.AttachWindow(nullptr);
 }
 
 void BM_RepaintPitch1(benchmark::State& state)
@@ -65,6 +66,61 @@ void BM_RepaintGridLinesPitch10(benchmark::State& state)
     RepaintIntoImage(state, 10, true);
 }
 BENCHMARK(BM_RepaintGridLinesPitch10)->Unit(benchmark::kMillisecond);
+
+// The drawing against a memset of the same image's bytes, timed in turn in the same loop, so that
+// both see the same machine: the drawing at pitch 1 writes every pixel of the image once.
+void DrawingAgainstMemset(benchmark::State& state, int pitch, bool gridLines)
+{
+    CGridwickDoc doc;
+    FillHalfLive(doc);
+    IdleWnd wnd(kClientW, kClientH);
+    CGridwickView view;
+    view.SetDocument(&doc);
+    view.AttachWindow(&wnd);
+    view.m_nDevMinPitW = pitch;
+    view.m_nDevMinPitH = pitch;
+    view.m_bDrawCellLine = gridLines ? 1 : 0;
+    view.OnInitialUpdate();
+    QImage image(kClientW, kClientH, QImage::Format_RGB32);
+    const auto bytes = static_cast<std::size_t>(image.sizeInBytes());
+    double drawSeconds = 0.0;
+    double memsetSeconds = 0.0;
+    int fillByte = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            CImageDC dc(image, &wnd);
+            view.OnDraw(&dc);
+        }
+        benchmark::DoNotOptimize(image.constBits());
+        benchmark::ClobberMemory();
+        const auto t1 = std::chrono::steady_clock::now();
+        std::memset(image.bits(), ++fillByte & 0xFF, bytes);
+        benchmark::DoNotOptimize(image.constBits());
+        benchmark::ClobberMemory();
+        const auto t2 = std::chrono::steady_clock::now();
+        const double draw = std::chrono::duration<double>(t1 - t0).count();
+        drawSeconds += draw;
+        memsetSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(draw);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["memset_ms"] = memsetSeconds * 1e3 / n;
+    state.counters["draw_over_memset"] = drawSeconds / memsetSeconds;
+    view.AttachWindow(nullptr);
+}
+
+void BM_DrawingAgainstMemsetPitch1(benchmark::State& state)
+{
+    DrawingAgainstMemset(state, 1, false);
+}
+BENCHMARK(BM_DrawingAgainstMemsetPitch1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_DrawingAgainstMemsetGridLinesPitch10(benchmark::State& state)
+{
+    DrawingAgainstMemset(state, 10, true);
+}
+BENCHMARK(BM_DrawingAgainstMemsetGridLinesPitch10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The window's whole paint: the drawing plus showing the image.
 void BM_WindowPaintPitch1(benchmark::State& state)
@@ -88,7 +144,6 @@ void BM_WindowPaintPitch1(benchmark::State& state)
         widget.viewport()->repaint();
     state.counters["client_w"] = widget.GetClientRect().right;
     widget.AttachView(nullptr);
-    theBoardMapper = CScrollMapper();
 }
 BENCHMARK(BM_WindowPaintPitch1)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 
 #include "AfxTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CWnd;
@@ -37,6 +38,20 @@ public:
     // column order, which is what this default does; a fast backend fills runs directly.
     virtual void FillCellRow(int top, int bottom, const int* xEdges, const std::uint8_t* cells, int count,
         const COLORREF* colours);
+
+    // Fills a block of rows of cells over a background: first the whole block, xEdges[0] to
+    // xEdges[count] by yEdges[0] to yEdges[rows], with background; then row r (0 <= r < rows),
+    // cells + r * stride, spanning y from yEdges[r] to yEdges[r + 1], as FillCellRow does. This
+    // default does exactly that; a fast backend writes each pixel once where the edges ascend.
+    virtual void FillCellRows(const int* yEdges, int rows, const int* xEdges, const std::uint8_t* cells,
+        std::size_t stride, int count, const COLORREF* colours, COLORREF background);
+
+    // Grid lines over a block of cells with the current pen: one line along the top edge of each
+    // row, MoveTo(xEdges[0], yEdges[r]) and LineTo(xEdges[count], yEdges[r]) for r = 0 to
+    // rows - 1, then one along the left edge of each column, MoveTo(xEdges[c], yEdges[0]) and
+    // LineTo(xEdges[c], yEdges[rows]) for c = 0 to count - 1. This default draws exactly those
+    // lines; a fast backend sets the same pixels row by row.
+    virtual void DrawGridLines(const int* yEdges, int rows, const int* xEdges, int count);
 
     // Index into a four-entry colour table for a cell byte: bytes 1 to 3 are their own entry,
     // any other live byte (above 3, or negative as a signed byte) is drawn as 1.

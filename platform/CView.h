@@ -53,8 +53,9 @@ public:
     CView(const CView&) = delete;
     CView& operator=(const CView&) = delete;
 
-    // The window and document this view works with; both owned elsewhere.
-    void AttachWindow(CWnd* pWnd) { m_pWnd = pWnd; }
+    // The window and document this view works with; both owned elsewhere. The window is detached
+    // (null) before it goes away, so a view that lent it to others takes it back here.
+    virtual void AttachWindow(CWnd* pWnd) { m_pWnd = pWnd; }
     CWnd* GetWnd() const { return m_pWnd; }
     void SetDocument(CDocument* pDoc) { m_pDocument = pDoc; }
     CDocument* GetDocument() const { return m_pDocument; }

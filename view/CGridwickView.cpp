@@ -71,11 +71,7 @@ CGridwickView::CGridwickView()
 
 CGridwickView::~CGridwickView()
 {
-    // The global mapper must not keep pointing at this view's window once it is gone.
-    if (m_pWnd != nullptr && theBoardMapper.m_pWnd == m_pWnd) {
-        theBoardMapper.m_pWnd = nullptr;
-        theBoardMapper.m_pDC = nullptr;
-    }
+    AttachWindow(nullptr);
     CWinApp* app = AfxGetApp();
     if (app == nullptr)
         return;
@@ -85,6 +81,16 @@ CGridwickView::~CGridwickView()
     app->WriteProfileInt(kSection, "AutoUpdateTime", m_nAutoUpdateTime);
     app->WriteProfileInt(kSection, "DrawCellLine", m_bDrawCellLine != 0 ? 1 : 0);
     app->WriteProfileInt(kSection, "ForceAutoUpdate", m_bForceAutoUpdate != 0 ? 1 : 0);
+}
+
+void CGridwickView::AttachWindow(CWnd* pWnd)
+{
+    // The global mapper must not keep pointing at a window that may be about to go away.
+    if (m_pWnd != nullptr && m_pWnd != pWnd && theBoardMapper.m_pWnd == m_pWnd) {
+        theBoardMapper.m_pWnd = nullptr;
+        theBoardMapper.m_pDC = nullptr;
+    }
+    CView::AttachWindow(pWnd);
 }
 
 CGridwickDoc* CGridwickView::GetDocument() const
@@ -124,34 +130,25 @@ void CGridwickView::OnDraw(CDC* pDC)
     CRect range;
     m.GetVisibleRange(range);
     if (range.left < range.right && range.top < range.bottom) {
-        const float left = static_cast<float>(range.left);
-        const float top = static_cast<float>(range.top);
-        const float right = static_cast<float>(range.right);
-        const float bottom = static_cast<float>(range.bottom);
-        pDC->FillSolidRect(
-            CRect{m.WorldToDevX(left), m.WorldToDevY(top), m.WorldToDevX(right), m.WorldToDevY(bottom)},
-            kBackground);
-
-        // Column edges once per paint; the right edge of a cell is the left edge of the next.
+        // Cell edges once per paint; the right edge of a cell is the left edge of the next. The
+        // context fills the visible block white, then each live cell in its colour.
         const int count = range.right - range.left;
+        const int rows = range.bottom - range.top;
         m_xEdges.resize(static_cast<std::size_t>(count) + 1);
         for (int i = 0; i <= count; ++i)
             m_xEdges[static_cast<std::size_t>(i)] = m.WorldToDevX(static_cast<float>(range.left + i));
-        int y0 = m.WorldToDevY(top);
-        for (int r = range.top; r < range.bottom; ++r) {
-            const int y1 = m.WorldToDevY(static_cast<float>(r) + 1.0f);
-            const std::uint8_t* row = cells + static_cast<std::size_t>(r) * static_cast<std::size_t>(width)
-                + static_cast<std::size_t>(range.left);
-            pDC->FillCellRow(y0, y1, m_xEdges.data(), row, count, kCellColours);
-            y0 = y1;
-        }
+        m_yEdges.resize(static_cast<std::size_t>(rows) + 1);
+        for (int i = 0; i <= rows; ++i)
+            m_yEdges[static_cast<std::size_t>(i)] = m.WorldToDevY(static_cast<float>(range.top + i));
+        const std::uint8_t* first = cells
+            + static_cast<std::size_t>(range.top) * static_cast<std::size_t>(width)
+            + static_cast<std::size_t>(range.left);
+        pDC->FillCellRows(m_yEdges.data(), rows, m_xEdges.data(), first, static_cast<std::size_t>(width),
+            count, kCellColours, kBackground);
 
-        if (m_bDrawCellLine) {
-            for (int r = range.top; r < range.bottom; ++r)
-                m.DrawLine(left, static_cast<float>(r), right, static_cast<float>(r));
-            for (int c = range.left; c < range.right; ++c)
-                m.DrawLine(static_cast<float>(c), top, static_cast<float>(c), bottom);
-        }
+        // Along the top edge of every visible row, then the left edge of every visible column.
+        if (m_bDrawCellLine)
+            pDC->DrawGridLines(m_yEdges.data(), rows, m_xEdges.data(), count);
         if (pDC->m_bPrinting)
             m.DrawRect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
     }

@@ -18,6 +18,10 @@ public:
 
     CGridwickDoc* GetDocument() const;
 
+    // Switching away from a window (detaching it before it goes away, or attaching another) also
+    // takes it, and the context last attached with it, back from theBoardMapper.
+    void AttachWindow(CWnd* pWnd) override;
+
     // Paints the visible part of the board: one white fill, one fill per live cell, grid lines
     // when set, and, when printing, the outline of the whole board in the printed square.
     // Draws nothing without a board.
@@ -84,6 +88,8 @@ private:
     // The title refresh request, when there is an application.
     static void RefreshTitle();
 
-    // Device x of each visible column edge, reused from paint to paint.
+    // Device x of each visible column edge and device y of each visible row edge, reused from
+    // paint to paint.
     std::vector<int> m_xEdges;
+    std::vector<int> m_yEdges;
 };

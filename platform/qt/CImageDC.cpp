@@ -5,9 +5,83 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define GRIDWICK_IMAGE_DC_AVX2 1
+#endif
+
+bool CImageDC::s_bUseVectorCode = true;
+
+namespace {
+
+// Pixels of a row of one-pixel cells: palette[min(cell, 4)], where entry 0 is the background
+// and entry 4 the colour of live bytes above 3.
+void ExpandCellsPortable(std::uint32_t* dst, const std::uint8_t* cells, int n, const std::uint32_t* palette)
+{
+    for (int k = 0; k < n; ++k)
+        dst[k] = palette[std::min<unsigned>(cells[k], 4u)];
+}
+
+#ifdef GRIDWICK_IMAGE_DC_AVX2
+__attribute__((target("avx2"))) void ExpandCellsAvx2(
+    std::uint32_t* dst, const std::uint8_t* cells, int n, const std::uint32_t* palette)
+{
+    // Eight pixels per permute: the cell byte, capped at 4, picks one of eight table lanes.
+    const __m256i table = _mm256_setr_epi32(static_cast<int>(palette[0]), static_cast<int>(palette[1]),
+        static_cast<int>(palette[2]), static_cast<int>(palette[3]), static_cast<int>(palette[4]),
+        static_cast<int>(palette[4]), static_cast<int>(palette[4]), static_cast<int>(palette[4]));
+    const __m256i four = _mm256_set1_epi8(4);
+    int k = 0;
+    for (; k + 32 <= n; k += 32) {
+        const __m256i index
+            = _mm256_min_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + k)), four);
+        const __m128i lo = _mm256_castsi256_si128(index);
+        const __m128i hi = _mm256_extracti128_si256(index, 1);
+        auto* out = reinterpret_cast<__m256i*>(dst + k);
+        _mm256_storeu_si256(out, _mm256_permutevar8x32_epi32(table, _mm256_cvtepu8_epi32(lo)));
+        _mm256_storeu_si256(
+            out + 1, _mm256_permutevar8x32_epi32(table, _mm256_cvtepu8_epi32(_mm_srli_si128(lo, 8))));
+        _mm256_storeu_si256(out + 2, _mm256_permutevar8x32_epi32(table, _mm256_cvtepu8_epi32(hi)));
+        _mm256_storeu_si256(
+            out + 3, _mm256_permutevar8x32_epi32(table, _mm256_cvtepu8_epi32(_mm_srli_si128(hi, 8))));
+    }
+    ExpandCellsPortable(dst + k, cells + k, n - k, palette);
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+void ExpandCells(std::uint32_t* dst, const std::uint8_t* cells, int n, const std::uint32_t* palette)
+{
+#ifdef GRIDWICK_IMAGE_DC_AVX2
+    if (CImageDC::s_bUseVectorCode && HasAvx2()) {
+        ExpandCellsAvx2(dst, cells, n, palette);
+        return;
+    }
+#endif
+    ExpandCellsPortable(dst, cells, n, palette);
+}
+
+bool Ascending(const int* edges, int n)
+{
+    for (int i = 1; i < n; ++i) {
+        if (edges[i] < edges[i - 1])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 CImageDC::CImageDC(QImage& image, CWnd* pWnd)
     : m_image(image)
     , m_pWnd(pWnd)
+    , m_pBits(image.bits())
+    , m_nStride(static_cast<std::size_t>(image.bytesPerLine()))
 { }
 
 std::uint32_t CImageDC::PixelOf(COLORREF colour)
@@ -36,11 +110,11 @@ void CImageDC::FillSolidRect(const CRect& rect, COLORREF colour)
     if (x0 >= x1 || y0 >= y1)
         return;
     const std::uint32_t pixel = PixelOf(colour);
-    auto* first = reinterpret_cast<std::uint32_t*>(m_image.scanLine(y0));
+    auto* first = Row(y0);
     std::fill(first + x0, first + x1, pixel);
     const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t);
     for (int y = y0 + 1; y < y1; ++y)
-        std::memcpy(reinterpret_cast<std::uint32_t*>(m_image.scanLine(y)) + x0, first + x0, bytes);
+        std::memcpy(Row(y) + x0, first + x0, bytes);
 }
 
 void CImageDC::MoveTo(int x, int y)
@@ -62,7 +136,7 @@ void CImageDC::LineTo(int x, int y)
             return;
         const int x0 = from.x < x ? from.x : x + 1;
         const int x1 = from.x < x ? x : from.x + 1;
-        FillSpan(reinterpret_cast<std::uint32_t*>(m_image.scanLine(y)), x0, x1, black);
+        FillSpan(Row(y), x0, x1, black);
         return;
     }
     if (from.x == x && from.y != y) {
@@ -71,12 +145,12 @@ void CImageDC::LineTo(int x, int y)
         const int y0 = std::max(from.y < y ? from.y : y + 1, 0);
         const int y1 = std::min(from.y < y ? y : from.y + 1, h);
         for (int row = y0; row < y1; ++row)
-            reinterpret_cast<std::uint32_t*>(m_image.scanLine(row))[x] = black;
+            Row(row)[x] = black;
         return;
     }
     ForEachLinePixel(from.x, from.y, x, y, [&](int px, int py) {
         if (px >= 0 && px < w && py >= 0 && py < h)
-            reinterpret_cast<std::uint32_t*>(m_image.scanLine(py))[px] = black;
+            Row(py)[px] = black;
     });
 }
 
@@ -124,7 +198,7 @@ void CImageDC::FillCellRow(
             m_bLutValid = true;
         }
         for (int y = y0; y < y1; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(m_image.scanLine(y));
+            auto* row = Row(y);
             for (int i = i0; i < i1; ++i) {
                 const std::uint8_t v = cells[i];
                 const int x = xEdges[i];
@@ -136,7 +210,7 @@ void CImageDC::FillCellRow(
         return;
     }
 
-    auto* first = reinterpret_cast<std::uint32_t*>(m_image.scanLine(y0));
+    auto* first = Row(y0);
     m_spans.clear();
     int i = 0;
     while (i < count) {
@@ -163,9 +237,108 @@ void CImageDC::FillCellRow(
         i = j;
     }
     for (int y = y0 + 1; y < y1; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(m_image.scanLine(y));
+        auto* row = Row(y);
         for (const Span& span : m_spans)
             std::memcpy(row + span.x0, first + span.x0,
                 static_cast<std::size_t>(span.x1 - span.x0) * sizeof(std::uint32_t));
+    }
+}
+
+void CImageDC::FillCellRows(const int* yEdges, int rows, const int* xEdges, const std::uint8_t* cells,
+    std::size_t stride, int count, const COLORREF* colours, COLORREF background)
+{
+    // Where edges go back, cells overlap and the order of the fills decides a pixel.
+    if (rows <= 0 || count <= 0 || !Ascending(xEdges, count + 1) || !Ascending(yEdges, rows + 1)) {
+        CDC::FillCellRows(yEdges, rows, xEdges, cells, stride, count, colours, background);
+        return;
+    }
+    m_bDrawn = true;
+    // The background colour is what the last fill would leave: the last live cell's colour.
+    m_crBk = background;
+    for (int r = rows - 1, found = 0; r >= 0 && found == 0; --r) {
+        const std::uint8_t* row = cells + static_cast<std::size_t>(r) * stride;
+        for (int i = count - 1; i >= 0; --i) {
+            if (row[i] != 0) {
+                m_crBk = colours[ColourIndex(row[i])];
+                found = 1;
+                break;
+            }
+        }
+    }
+
+    const int xa = std::max(xEdges[0], 0);
+    const int xb = std::min(xEdges[count], m_image.width());
+    if (xa >= xb)
+        return;
+    // Cells i0 to i1 - 1 reach into the image.
+    int i0 = 0;
+    while (xEdges[i0 + 1] <= xa)
+        ++i0;
+    int i1 = count;
+    while (xEdges[i1 - 1] >= xb)
+        --i1;
+    bool unit = true;
+    for (int i = i0; i < i1 && unit; ++i)
+        unit = xEdges[i + 1] - xEdges[i] == 1;
+
+    const std::uint32_t palette[5] = {PixelOf(background), PixelOf(colours[1]), PixelOf(colours[2]),
+        PixelOf(colours[3]), PixelOf(colours[1])};
+    const std::size_t rowBytes = static_cast<std::size_t>(xb - xa) * sizeof(std::uint32_t);
+    const int h = m_image.height();
+    for (int r = 0; r < rows; ++r) {
+        const int y0 = std::max(yEdges[r], 0);
+        const int y1 = std::min(yEdges[r + 1], h);
+        if (y0 >= y1)
+            continue;
+        const std::uint8_t* row = cells + static_cast<std::size_t>(r) * stride;
+        auto* first = Row(y0);
+        if (unit) {
+            ExpandCells(first + xEdges[i0], row + i0, i1 - i0, palette);
+        } else {
+            for (int i = i0; i < i1; ++i) {
+                const int s0 = std::max(xEdges[i], xa);
+                const int s1 = std::min(xEdges[i + 1], xb);
+                std::fill(first + s0, first + std::max(s0, s1), palette[std::min<unsigned>(row[i], 4u)]);
+            }
+        }
+        for (int y = y0 + 1; y < y1; ++y)
+            std::memcpy(Row(y) + xa, first + xa, rowBytes);
+    }
+}
+
+void CImageDC::DrawGridLines(const int* yEdges, int rows, const int* xEdges, int count)
+{
+    const int xa = xEdges[0];
+    const int xb = count > 0 ? xEdges[count] : xa;
+    const int ya = yEdges[0];
+    const int yb = rows > 0 ? yEdges[rows] : ya;
+    // Lines drawn backwards leave out other end pixels; those go the line by line way.
+    if (rows <= 0 || count <= 0 || xb < xa || yb < ya) {
+        CDC::DrawGridLines(yEdges, rows, xEdges, count);
+        return;
+    }
+    m_bDrawn = true;
+    m_ptCurrent = CPoint{xEdges[count - 1], yb};
+    const std::uint32_t black = PixelOf(RGB(0, 0, 0));
+    const int w = m_image.width();
+    const int h = m_image.height();
+    // A horizontal line covers xa to xb, its end pixel left out; none when xa == xb.
+    for (int r = 0; r < rows; ++r) {
+        const int y = yEdges[r];
+        if (y >= 0 && y < h && xa < xb)
+            FillSpan(Row(y), xa, xb, black);
+    }
+    // A vertical line covers ya to yb at its column, yb left out; none when ya == yb.
+    m_columns.clear();
+    for (int c = 0; c < count; ++c) {
+        if (xEdges[c] >= 0 && xEdges[c] < w)
+            m_columns.push_back(xEdges[c]);
+    }
+    const int y0 = std::max(ya, 0);
+    const int y1 = std::min(yb, h);
+    for (int y = y0; y < y1; ++y) {
+        std::uint32_t* row = Row(y);
+        for (const int x : m_columns)
+            row[x] = black;
     }
 }

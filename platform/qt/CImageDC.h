@@ -10,8 +10,8 @@
 // to the image. Lines use the default pen, black and one pixel wide.
 class CImageDC : public CDC {
 public:
-    // image must be Format_RGB32 and outlive the context; pWnd is the window the image backs,
-    // or null.
+    // image must be Format_RGB32 and outlive the context, and nothing else may share or resize
+    // its pixels meanwhile; pWnd is the window the image backs, or null.
     CImageDC(QImage& image, CWnd* pWnd);
 
     void FillSolidRect(const CRect& rect, COLORREF colour) override;
@@ -24,6 +24,19 @@ public:
     // pixel by filling its first pixel row and copying those spans to the others.
     void FillCellRow(int top, int bottom, const int* xEdges, const std::uint8_t* cells, int count,
         const COLORREF* colours) override;
+
+    // Writes each pixel of the block once where the edges ascend: dead cells in the background,
+    // live ones in their colour, whole rows of one-pixel cells by vector code where the
+    // processor has it; the pixels are those of the default's fills.
+    void FillCellRows(const int* yEdges, int rows, const int* xEdges, const std::uint8_t* cells,
+        std::size_t stride, int count, const COLORREF* colours, COLORREF background) override;
+
+    // Sets the pixels of the default's lines row by row, each once.
+    void DrawGridLines(const int* yEdges, int rows, const int* xEdges, int count) override;
+
+    // Whether FillCellRows may use the processor's vector instructions (it checks that they are
+    // there); tests turn it off to check the portable code on the same machine.
+    static bool s_bUseVectorCode;
 
     // The colour of the last fill.
     COLORREF GetBkColor() const { return m_crBk; }
@@ -40,13 +53,22 @@ private:
     };
 
     void FillSpan(std::uint32_t* row, int x0, int x1, std::uint32_t pixel) const;
+    // The pixels of image row y.
+    std::uint32_t* Row(int y) const
+    {
+        return reinterpret_cast<std::uint32_t*>(m_pBits + static_cast<std::size_t>(y) * m_nStride);
+    }
 
     QImage& m_image;
     CWnd* m_pWnd;
+    // The image's pixels, taken (and so made its own) once for the context's life.
+    uchar* m_pBits;
+    std::size_t m_nStride;
     CPoint m_ptCurrent;
     COLORREF m_crBk = RGB(255, 255, 255);
     bool m_bDrawn = false;
     std::vector<Span> m_spans; // spans of the row being filled, reused between rows
+    std::vector<int> m_columns; // columns of the grid's vertical lines inside the image
     // Pixel by cell byte for the colour table m_lutColours.
     std::uint32_t m_lut[256] = {};
     COLORREF m_lutColours[4] = {};

@@ -11,8 +11,11 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -86,6 +89,10 @@ CViewWidget::CViewWidget(QWidget* parent)
         connect(scrollBar, &QAbstractSlider::actionTriggered, this,
             [this, bar](int action) { OnBarAction(bar, action); });
         connect(scrollBar, &QAbstractSlider::sliderReleased, this, [this, bar] { OnBarReleased(bar); });
+        connect(scrollBar, &QAbstractSlider::valueChanged, this,
+            [this, bar](int value) { OnBarValue(bar, value); });
+        // The wheel over a bar scrolls as it does over the board, not by the slider's own step.
+        scrollBar->installEventFilter(this);
     }
 }
 
@@ -140,7 +147,9 @@ void CViewWidget::SetScrollRange(int bar, int minPos, int maxPos, bool /*redraw*
 {
     if (bar != SB_HORZ && bar != SB_VERT)
         return;
+    m_bSettingBar = true;
     Bar(bar)->setRange(minPos, maxPos);
+    m_bSettingBar = false;
     m_nBarPos[bar] = Bar(bar)->value();
 }
 
@@ -148,7 +157,9 @@ void CViewWidget::SetScrollPos(int bar, int pos, bool /*redraw*/)
 {
     if (bar != SB_HORZ && bar != SB_VERT)
         return;
+    m_bSettingBar = true;
     Bar(bar)->setValue(pos);
+    m_bSettingBar = false;
     m_nBarPos[bar] = Bar(bar)->value();
 }
 
@@ -173,9 +184,29 @@ int CViewWidget::EffectiveTimerInterval(unsigned elapseMs)
     return static_cast<int>(elapseMs);
 }
 
+CViewWidget::TimerClock::time_point CViewWidget::NextTimerDeadline(
+    TimerClock::time_point lastDue, std::chrono::milliseconds interval, TimerClock::time_point now)
+{
+    const TimerClock::time_point next = lastDue + interval;
+    return next < now ? now : next;
+}
+
+void CViewWidget::ArmTimer(Timer& t, TimerClock::time_point now)
+{
+    // Qt's timers count whole milliseconds; the nearest one keeps the error below half of one,
+    // and as every due time derives from the one before, the errors do not add up.
+    const auto left = std::chrono::round<std::chrono::milliseconds>(t.due - now).count();
+    t.timer.start(static_cast<int>(std::clamp<std::int64_t>(left, 0, INT_MAX)), Qt::PreciseTimer, this);
+}
+
 void CViewWidget::SetTimer(unsigned id, unsigned elapseMs)
 {
-    m_timers[id].start(EffectiveTimerInterval(elapseMs), Qt::PreciseTimer, this);
+    const TimerClock::time_point now = TimerClock::now();
+    Timer& t = m_timers[id];
+    t.interval = std::chrono::milliseconds(EffectiveTimerInterval(elapseMs));
+    // Re-armed in its own tick, the timer keeps its schedule; otherwise it counts from now.
+    t.due = m_bInTick && id == m_nTickId ? NextTimerDeadline(m_tickDue, t.interval, now) : now + t.interval;
+    ArmTimer(t, now);
 }
 
 void CViewWidget::KillTimer(unsigned id)
@@ -186,16 +217,34 @@ void CViewWidget::KillTimer(unsigned id)
 bool CViewWidget::IsTimerArmed(unsigned id) const
 {
     const auto it = m_timers.find(id);
-    return it != m_timers.end() && it->second.isActive();
+    return it != m_timers.end() && it->second.timer.isActive();
+}
+
+CViewWidget::TimerClock::time_point CViewWidget::TimerDue(unsigned id) const
+{
+    const auto it = m_timers.find(id);
+    return it != m_timers.end() && it->second.timer.isActive() ? it->second.due : TimerClock::time_point{};
 }
 
 void CViewWidget::timerEvent(QTimerEvent* event)
 {
-    for (const auto& [id, timer] : m_timers) {
-        if (timer.timerId() == event->timerId()) {
+    for (auto& [id, t] : m_timers) {
+        if (t.timer.timerId() == event->timerId()) {
             const unsigned timerId = id;
-            if (m_pView != nullptr)
+            const TimerClock::time_point due = t.due;
+            // Periodic: the next expiry is due one interval on, unless the tick re-arms it.
+            const TimerClock::time_point now = TimerClock::now();
+            t.due = NextTimerDeadline(due, t.interval, now);
+            ArmTimer(t, now);
+            if (m_pView != nullptr) {
+                const bool wasInTick = std::exchange(m_bInTick, true);
+                const unsigned outerId = std::exchange(m_nTickId, timerId);
+                const TimerClock::time_point outerDue = std::exchange(m_tickDue, due);
                 m_pView->OnTimer(timerId);
+                m_bInTick = wasInTick;
+                m_nTickId = outerId;
+                m_tickDue = outerDue;
+            }
             return;
         }
     }
@@ -274,8 +323,27 @@ void CViewWidget::wheelEvent(QWheelEvent* event)
     event->accept();
     const QPoint angle = event->angleDelta();
     const bool horizontal = (event->modifiers() & Qt::ShiftModifier) || (angle.y() == 0 && angle.x() != 0);
-    const int bar = horizontal ? SB_HORZ : SB_VERT;
-    const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    Wheel(horizontal ? SB_HORZ : SB_VERT, angle.y() != 0 ? angle.y() : angle.x());
+}
+
+bool CViewWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel) {
+        for (int bar : {SB_HORZ, SB_VERT}) {
+            if (watched == Bar(bar)) {
+                // Either wheel direction turns the bar under the pointer.
+                const QPoint angle = static_cast<QWheelEvent*>(event)->angleDelta();
+                Wheel(bar, angle.y() != 0 ? angle.y() : angle.x());
+                event->accept();
+                return true;
+            }
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void CViewWidget::Wheel(int bar, int delta)
+{
     // A hidden bar has nothing to scroll.
     if (!m_bBarShown[bar] || !Bar(bar)->isEnabled()) {
         m_nWheelDelta[bar] = 0;
@@ -361,6 +429,15 @@ void CViewWidget::OnBarAction(int bar, int action)
 void CViewWidget::OnBarReleased(int bar)
 {
     Scroll(bar, SB_THUMBPOSITION, static_cast<unsigned>(Bar(bar)->sliderPosition()));
+}
+
+void CViewWidget::OnBarValue(int bar, int value)
+{
+    // A value set from outside the view's handlers and the bar's actions (the bar's own "scroll
+    // here" sets it directly) is a thumb position, as a released drag would be.
+    if (m_bScrolling || m_bSettingBar || Bar(bar)->isSliderDown() || value == m_nBarPos[bar])
+        return;
+    Scroll(bar, SB_THUMBPOSITION, static_cast<unsigned>(value));
 }
 
 void CViewWidget::Scroll(int bar, unsigned code, unsigned pos)

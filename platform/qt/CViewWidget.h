@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRegion>
 
+#include <chrono>
 #include <map>
 
 class CView;
@@ -18,6 +19,8 @@ class QScrollBar;
 class CViewWidget : public QAbstractScrollArea, public CWnd {
     Q_OBJECT
 public:
+    using TimerClock = std::chrono::steady_clock;
+
     explicit CViewWidget(QWidget* parent = nullptr);
     ~CViewWidget() override;
 
@@ -32,7 +35,10 @@ public:
     void SetScrollRange(int bar, int minPos, int maxPos, bool redraw) override;
     void SetScrollPos(int bar, int pos, bool redraw) override;
     void InvalidateRect(const CRect* rect, bool erase) override;
-    // Intervals below 10 ms run at 10 ms, those above 2^31 - 1 ms at 2^31 - 1 ms.
+    // Intervals below 10 ms run at 10 ms, those above 2^31 - 1 ms at 2^31 - 1 ms. Expiries keep
+    // to the interval without drift: each is due one interval after the one before it was due,
+    // and a timer re-armed inside its own tick keeps that schedule; a tick that comes too late
+    // for the next one's deadline makes that one due at once, never several in a row.
     void SetTimer(unsigned id, unsigned elapseMs) override;
     void KillTimer(unsigned id) override;
     void SetFocus() override;
@@ -41,8 +47,14 @@ public:
 
     // The interval a timer of elapseMs actually runs at.
     static int EffectiveTimerInterval(unsigned elapseMs);
+    // When a timer that was last due at lastDue is due again, seen at now: one interval later,
+    // or now if that has passed already.
+    static TimerClock::time_point NextTimerDeadline(
+        TimerClock::time_point lastDue, std::chrono::milliseconds interval, TimerClock::time_point now);
     // Whether timer id is armed.
     bool IsTimerArmed(unsigned id) const;
+    // When timer id is due next; the clock's epoch when it is not armed.
+    TimerClock::time_point TimerDue(unsigned id) const;
 
     // The client area's image as the last paint left it.
     const QImage& GetClientImage() const { return m_image; }
@@ -59,6 +71,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QScrollBar* Bar(int bar) const;
@@ -66,6 +79,10 @@ private:
     void EnsureImage();
     void OnBarAction(int bar, int action);
     void OnBarReleased(int bar);
+    // A change of the bar's value that no action reported.
+    void OnBarValue(int bar, int value);
+    // Turns wheel angle on bar into three line steps per notch.
+    void Wheel(int bar, int delta);
     // Calls the view's scroll handler, then puts the bar back where the view last set it.
     void Scroll(int bar, unsigned code, unsigned pos);
 
@@ -75,6 +92,18 @@ private:
     int m_nBarPos[2] = {0, 0}; // where the view last put each bar
     bool m_bBarShown[2] = {false, false};
     bool m_bScrolling = false; // inside a scroll handler
+    bool m_bSettingBar = false; // inside SetScrollRange or SetScrollPos
     int m_nWheelDelta[2] = {0, 0}; // wheel angle not yet turned into line steps
-    std::map<unsigned, QBasicTimer> m_timers;
+    struct Timer {
+        QBasicTimer timer; // the platform timer, always started for the time left to due
+        TimerClock::time_point due;
+        std::chrono::milliseconds interval{0};
+    };
+    // Starts t's platform timer for its due time.
+    void ArmTimer(Timer& t, TimerClock::time_point now);
+    std::map<unsigned, Timer> m_timers;
+    // Inside the tick of timer m_nTickId, which was due at m_tickDue.
+    bool m_bInTick = false;
+    unsigned m_nTickId = 0;
+    TimerClock::time_point m_tickDue;
 };

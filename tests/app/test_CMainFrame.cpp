@@ -55,6 +55,27 @@ TEST_F(MainFrameTest, TitleComesFromTheBoardDocumentAndView)
     EXPECT_EQ(m_frame.GetWindowText(), "glider.gwk * - Gridwick / 盤面[ 120, 80 ] / 世代[ 12 ] / 自動更新中");
 }
 
+// A title request with nothing new to show does not reach the window; a command that ran always
+// sets the title, so that the window refreshes the commands' states with it.
+TEST_F(MainFrameTest, TheTitleIsSetOnlyWhenItsTextChangesExceptAfterACommand)
+{
+    m_frame.SetActiveDocument(&m_doc);
+    m_frame.SetActiveView(&m_view);
+    m_app.RefreshMainFrameTitle();
+    m_app.RefreshMainFrameTitle();
+    ASSERT_EQ(m_frame.m_titles.size(), 1u);
+
+    m_doc.m_nGeneration = 13;
+    m_app.RefreshMainFrameTitle();
+    m_app.RefreshMainFrameTitle();
+    ASSERT_EQ(m_frame.m_titles.size(), 2u);
+    EXPECT_EQ(m_frame.m_titles.back(), "glider.gwk * - Gridwick / 盤面[ 120, 80 ] / 世代[ 13 ] / 自動更新中");
+
+    EXPECT_TRUE(RunCommand(m_frame, ID_VIEW_TOOLBAR));
+    EXPECT_EQ(m_frame.m_titles.size(), 3u);
+    EXPECT_EQ(m_frame.m_titles.back(), m_frame.m_titles[1]);
+}
+
 TEST_F(MainFrameTest, OtherDocumentAndViewClassesAreLeftOut)
 {
     TestDocument otherDoc;

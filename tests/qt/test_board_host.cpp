@@ -92,8 +92,6 @@ protected:
         if (m_widget)
             m_widget->AttachView(nullptr);
         m_widget.reset();
-        // The global mapper would still point at the window just destroyed.
-        theBoardMapper = CScrollMapper();
     }
 
     CGridwickDoc m_doc;
@@ -189,6 +187,30 @@ TEST_F(BoardWindowTest, ScrollBarsScrollTheBoardThroughTheView)
     m_widget->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
     EXPECT_EQ(hbar->value(), 0);
     EXPECT_EQ(Paint().pixel(12, 0), kRed);
+}
+
+// The window goes away either with the view still in it (the window's own destructor) or after
+// the frame has taken the view out; either way the global mapper lets go of it, and the next view
+// sets up on a new window without touching the old one.
+TEST_F(BoardWindowTest, TheMapperLetsGoOfAWindowThatGoesAway)
+{
+    for (const bool detachFirst : {false, true}) {
+        Show(100, 100);
+        Paint();
+        ASSERT_EQ(theBoardMapper.m_pWnd, m_widget.get());
+        if (detachFirst)
+            m_widget->AttachView(nullptr);
+        m_widget.reset();
+        EXPECT_EQ(theBoardMapper.m_pWnd, nullptr) << detachFirst;
+        EXPECT_EQ(theBoardMapper.m_pDC, nullptr) << detachFirst;
+
+        CGridwickDoc doc;
+        MakeBoard(doc, 60, 60);
+        CGridwickView next;
+        next.SetDocument(&doc);
+        next.OnInitialUpdate();
+        m_doc.FreeBoard();
+    }
 }
 
 // Every cell of a 100 x 50 board, values 1 to 3, on a page whose printable square is 3840 x 3840

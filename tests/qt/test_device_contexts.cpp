@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -105,6 +106,119 @@ TEST(ImageDC, CellRowWithFallingEdgesMatchesOneFillPerLiveCell)
     PerCellFills(
         slowDC, CellRow{1, 4, {std::begin(edges), std::end(edges)}, {std::begin(cells), std::end(cells)}});
     EXPECT_EQ(fast, slow);
+}
+
+// A block of rows of cells, as the board view hands it over: the background under the block,
+// then one fill per live cell, row by row; with and without the vector code.
+TEST(ImageDC, CellBlocksMatchABackgroundFillThenOneFillPerLiveCell)
+{
+    struct Case {
+        const char* name;
+        int x; // left edge of the first column
+        double pitchW; // cell width
+        int count; // columns
+        int y; // top edge of the first row
+        double pitchH;
+        int rows;
+    };
+    const Case cases[] = {
+        {"pitch 1", 0, 1, 200, 0, 1, 100},
+        {"pitch 1, odd count in the middle", 3, 1, 77, 5, 1, 20},
+        {"pitch 1 clipped on all sides", -30, 1, 270, -4, 1, 110},
+        {"narrower than a pixel", -3, 0.93, 240, -2, 0.8, 130},
+        {"between one and two pixels", 1, 1.5, 140, 0, 1.3, 80},
+        {"pitch 7 with uneven edges", 2, 7, 30, 3, 7, 14},
+        {"pitch 10 clipped right and bottom", 120, 10, 12, 60, 10, 8},
+        {"wholly outside", 300, 4, 10, 10, 5, 3},
+        {"rows of no height", 0, 3, 20, 40, 0, 4},
+    };
+    const COLORREF background = RGB(255, 255, 255);
+    std::mt19937 rng(11);
+    for (const bool vector : {true, false}) {
+        CImageDC::s_bUseVectorCode = vector;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (vector ? ", vector code" : ", portable code"));
+            for (int trial = 0; trial < 5; ++trial) {
+                std::vector<int> yEdges;
+                for (int r = 0; r <= c.rows; ++r)
+                    yEdges.push_back(c.y + static_cast<int>(r * c.pitchH));
+                std::vector<CellRow> rows;
+                std::vector<std::uint8_t> cells;
+                for (int r = 0; r < c.rows; ++r) {
+                    rows.push_back(
+                        RandomRow(rng, c.x, c.pitchW, c.count, yEdges[r], yEdges[r + 1] - yEdges[r]));
+                    rows.back().edges = rows.front().edges;
+                    cells.insert(cells.end(), rows.back().cells.begin(), rows.back().cells.end());
+                }
+                const std::vector<int>& xEdges = rows.front().edges;
+                QImage fast = GreyImage(200, 100);
+                QImage slow = fast.copy();
+                CImageDC fastDC(fast, nullptr);
+                CImageDC slowDC(slow, nullptr);
+                fastDC.FillCellRows(yEdges.data(), c.rows, xEdges.data(), cells.data(),
+                    static_cast<std::size_t>(c.count), c.count, kColours, background);
+                slowDC.FillSolidRect(
+                    CRect{xEdges.front(), yEdges.front(), xEdges.back(), yEdges.back()}, background);
+                for (const CellRow& row : rows)
+                    PerCellFills(slowDC, row);
+                ASSERT_EQ(fast, slow) << "trial " << trial;
+                EXPECT_EQ(fastDC.GetBkColor(), slowDC.GetBkColor());
+            }
+        }
+    }
+    CImageDC::s_bUseVectorCode = true;
+
+    // Falling edges: the fills overlap, and the later one wins as it would.
+    const int xEdges[] = {10, 20, 15, 30, 5, 40};
+    const int yEdges[] = {1, 4, 9};
+    const std::uint8_t cells[] = {1, 1, 1, 2, 2, 0, 3, 0, 2, 1};
+    QImage fast = GreyImage(50, 12);
+    QImage slow = fast.copy();
+    CImageDC fastDC(fast, nullptr);
+    CImageDC slowDC(slow, nullptr);
+    fastDC.FillCellRows(yEdges, 2, xEdges, cells, 5, 5, kColours, background);
+    slowDC.FillSolidRect(CRect{10, 1, 40, 9}, background);
+    for (int r = 0; r < 2; ++r)
+        PerCellFills(slowDC,
+            CellRow{yEdges[r], yEdges[r + 1], {std::begin(xEdges), std::end(xEdges)},
+                {cells + 5 * r, cells + 5 * r + 5}});
+    EXPECT_EQ(fast, slow);
+}
+
+// Grid lines over a block: the same pixels as the lines drawn one by one, also where they are
+// clipped, empty or drawn backwards.
+TEST(ImageDC, GridLinesMatchTheLinesDrawnOneByOne)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> xEdges;
+        std::vector<int> yEdges;
+    };
+    const Case cases[] = {
+        {"pitch 10", {0, 10, 20, 30, 40}, {0, 10, 20, 30}},
+        {"pitch 1 clipped on all sides", {-2, -1, 0, 1, 2, 3}, {-1, 0, 1, 2}},
+        {"beyond the right and bottom", {180, 190, 200, 210}, {90, 95, 100, 105}},
+        {"uneven, one column of no width", {3, 4, 4, 9, 17}, {5, 6, 13}},
+        {"no width at all", {7, 7, 7}, {2, 8}},
+        {"no height at all", {1, 5, 9}, {6, 6, 6}},
+        {"backwards", {40, 30, 20}, {30, 20, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int count = static_cast<int>(c.xEdges.size()) - 1;
+        const int rows = static_cast<int>(c.yEdges.size()) - 1;
+        QImage fast = GreyImage(200, 100);
+        QImage slow = fast.copy();
+        CImageDC fastDC(fast, nullptr);
+        CImageDC slowDC(slow, nullptr);
+        fastDC.DrawGridLines(c.yEdges.data(), rows, c.xEdges.data(), count);
+        slowDC.CDC::DrawGridLines(c.yEdges.data(), rows, c.xEdges.data(), count);
+        EXPECT_EQ(fast, slow);
+        // Both end where the last line ended.
+        fastDC.LineTo(0, 99);
+        slowDC.LineTo(0, 99);
+        EXPECT_EQ(fast, slow);
+    }
 }
 
 // The same drawing on both contexts must give the same pixels: fills without their right and

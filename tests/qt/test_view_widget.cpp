@@ -4,19 +4,23 @@
 #include "platform/CView.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -201,6 +205,30 @@ TEST_F(ViewWidgetTest, MouseOnTheScrollBarsScrollsThroughTheHandlers)
     EXPECT_EQ(bar->value(), 800);
 }
 
+// "Scroll here" of a bar's context menu sets the bar's value directly; it reaches the view as a
+// thumb position, and the bar then shows what the view made of it.
+TEST_F(ViewWidgetTest, ScrollHereReachesTheHandlerAsAThumbPosition)
+{
+    ShowBar(SB_HORZ, 100);
+    m_view.m_nSetPos = 650;
+    QScrollBar* bar = HBar();
+    const QPoint at(bar->width() * 3 / 4, bar->height() / 2);
+    QTimer::singleShot(0, [] {
+        // The menu's first entry is "Scroll here".
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(qobject_cast<QMenu*>(menu), nullptr);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+    QApplication::sendEvent(bar, &event);
+
+    ASSERT_EQ(m_view.m_calls.size(), 1u);
+    EXPECT_EQ(m_view.m_calls.front().substr(0, 4), "H 4 ");
+    EXPECT_GT(std::stoi(m_view.m_calls.front().substr(4)), 500);
+    EXPECT_EQ(bar->value(), 650);
+}
+
 TEST_F(ViewWidgetTest, SettingTheBarsCallsNoHandler)
 {
     ShowBar(SB_HORZ, 0);
@@ -251,6 +279,20 @@ TEST_F(ViewWidgetTest, WheelScrollsThreeLinesPerNotch)
         QApplication::sendEvent(m_widget->viewport(), &reset);
         ShowBar(SB_HORZ, 500);
         ShowBar(SB_VERT, 500);
+    }
+
+    // Over a bar the wheel steps the same three lines, whichever way it turns; the bar shows only
+    // what the view put there.
+    for (QScrollBar* bar : {HBar(), VBar()}) {
+        const bool horizontal = bar == HBar();
+        SCOPED_TRACE(horizontal ? "horizontal bar" : "vertical bar");
+        m_view.m_calls.clear();
+        const QPointF at(bar->width() / 2.0, bar->height() / 2.0);
+        QWheelEvent wheel(
+            at, bar->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &wheel);
+        EXPECT_EQ(m_view.m_calls, Calls(3, horizontal ? "H 1 0" : "V 1 0"));
+        EXPECT_EQ(bar->value(), 500);
     }
 
     // Over a board that fits there is no bar and nothing to scroll.
@@ -340,6 +382,51 @@ TEST(ViewWidgetTimer, IntervalsKeepTheTimerLimits)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CViewWidget::EffectiveTimerInterval(c.requested), c.effective) << c.requested;
+}
+
+TEST(ViewWidgetTimer, EachExpiryIsDueOneIntervalAfterTheLastOneOrAtOnce)
+{
+    using namespace std::chrono_literals;
+    const CViewWidget::TimerClock::time_point t0{1000ms};
+    const struct {
+        const char* name;
+        std::chrono::milliseconds seenAfter; // when the next due time is worked out, after t0
+        std::chrono::milliseconds interval;
+        std::chrono::milliseconds due; // after t0
+    } cases[] = {
+        {"on time", 0ms, 10ms, 10ms},
+        {"late, but before the next is due", 7ms, 10ms, 10ms},
+        {"exactly at the next due time", 10ms, 10ms, 10ms},
+        {"later than the next due time", 25ms, 10ms, 25ms},
+        {"the largest interval", 5ms, std::chrono::milliseconds(INT_MAX), std::chrono::milliseconds(INT_MAX)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CViewWidget::NextTimerDeadline(t0, c.interval, t0 + c.seenAfter), t0 + c.due) << c.name;
+}
+
+// A tick that takes its time and then kills and re-arms its timer, as auto-update does, leaves the
+// next expiry due one interval after this one was due, not one interval after the re-arm.
+TEST_F(ViewWidgetTest, ATimerReArmedInItsTickKeepsItsSchedule)
+{
+    using namespace std::chrono_literals;
+    std::vector<CViewWidget::TimerClock::time_point> scheduled;
+    std::vector<CViewWidget::TimerClock::time_point> rearmed;
+    m_view.m_onTimer = [&](unsigned id) {
+        scheduled.push_back(m_widget->TimerDue(id));
+        std::this_thread::sleep_for(5ms);
+        m_widget->KillTimer(id);
+        m_widget->SetTimer(id, 200);
+        rearmed.push_back(m_widget->TimerDue(id));
+    };
+    m_widget->SetTimer(1, 200);
+    const CViewWidget::TimerClock::time_point first = m_widget->TimerDue(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view.m_ticks.size() >= 2; }, 5000));
+    m_widget->KillTimer(1);
+    EXPECT_EQ(m_widget->TimerDue(1), CViewWidget::TimerClock::time_point{});
+    ASSERT_EQ(rearmed.size(), scheduled.size());
+    EXPECT_EQ(rearmed[0], first + 200ms);
+    EXPECT_EQ(rearmed[1], first + 400ms);
+    EXPECT_EQ(rearmed, scheduled);
 }
 
 TEST_F(ViewWidgetTest, TimersTickByIdUntilKilled)

@@ -244,6 +244,68 @@ TEST(Mappers, EachClassMapsWithItsOwnFormula)
     EXPECT_EQ(region.WorldToDevX(0.45f), 0);
 }
 
+// The vertical conversions use the vertical fields of each class, and a region that does not
+// start at the world's corner moves both axes.
+TEST(Mappers, EachClassMapsVerticallyWithItsOwnFields)
+{
+    CCoordMapper coord;
+    coord.m_nDevX = 7;
+    coord.m_nDevW = 1000;
+    coord.m_nDevY = 150;
+    coord.m_nDevH = 600;
+    coord.SetWorldSize(100, 40);
+    EXPECT_EQ(coord.WorldToDevY(1), 150 + 15);
+    EXPECT_EQ(coord.WorldToDevY(2.5f), 150 + 37);
+    EXPECT_DOUBLE_EQ(coord.DevToWorldY(150 + 300), 20.0);
+
+    CRegionMapper region;
+    region.m_nDevX = 3;
+    region.m_nDevW = 500;
+    region.m_nDevY = 11;
+    region.m_nDevH = 400;
+    region.SetWorldSize(100, 100);
+    region.SetRegion(20, 30, 50, 80);
+    EXPECT_EQ(region.WorldToDevY(31), 11 + 5);
+    EXPECT_EQ(region.WorldToDevY(29), 11 - 5);
+    EXPECT_DOUBLE_EQ(region.DevToWorldY(11 + 200), 70.0);
+    EXPECT_EQ(region.WorldToDevX(21), 3 + 10);
+    EXPECT_DOUBLE_EQ(region.DevToWorldX(3 + 250), 45.0);
+
+    // A scroll mapper over a region at (20, 30), scrolled by (5, 6), shows 50 x 40 cells.
+    CScrollMapper scroll;
+    static_cast<CRegionMapper&>(scroll) = region;
+    scroll.m_fScrollX = 5;
+    scroll.m_fScrollY = 6;
+    scroll.m_fViewW = 50;
+    scroll.m_fViewH = 40;
+    EXPECT_EQ(scroll.WorldToDevX(26), 3 + 10);
+    EXPECT_EQ(scroll.WorldToDevY(37), 11 + 10);
+    EXPECT_EQ(scroll.WorldToDevY(35), 11 - 10);
+    EXPECT_DOUBLE_EQ(scroll.DevToWorldX(3 + 250), 50.0);
+    EXPECT_DOUBLE_EQ(scroll.DevToWorldY(11 + 200), 56.0);
+
+    const CRegionMapper view = scroll.GetViewRegion();
+    EXPECT_EQ(view.m_fRegionX, 25.0f);
+    EXPECT_EQ(view.m_fRegionY, 36.0f);
+    EXPECT_EQ(view.WorldToDevY(37), scroll.WorldToDevY(37));
+    EXPECT_DOUBLE_EQ(view.DevToWorldY(211), 56.0);
+}
+
+// A region that starts left of and above the world shows from cell (0, 0); the limits at the far
+// end are the world's.
+TEST(Mappers, VisibleRangeStartsAtTheWorldsCornerWhenTheRegionStartsBeforeIt)
+{
+    CRegionMapper region;
+    region.m_nDevW = 500;
+    region.m_nDevH = 400;
+    region.SetWorldSize(30, 20);
+    region.SetRegion(-5.5f, -3, 50, 40);
+    EXPECT_EQ(VisibleRange(region), (CRect{0, 0, 30, 20}));
+
+    region.SetRegion(-2, -7.25f, 10, 10);
+    EXPECT_EQ(VisibleRange(region), (CRect{0, 0, 9, 3}));
+}
+
 TEST(Mappers, ViewRegionConvertsLikeTheScrolledMapper)
 {
     Screen screen({0, 0, 437, 311});

@@ -31,6 +31,8 @@ TEST_F(ViewScrolling, ScrollCodesMoveTheOffsetInCellsAndSetThePosition)
         {"line left from 0", SB_HORZ, SB_LINEUP, 0, 0, 0, 0},
         {"page right clamps", SB_HORZ, SB_PAGEDOWN, 0, 10, 50, 1000},
         {"page left clamps", SB_HORZ, SB_PAGEUP, 0, 10, 0, 0},
+        {"page left by a view less one cell", SB_HORZ, SB_PAGEUP, 0, 50, 1, 20},
+        {"page up by a view less one cell", SB_VERT, SB_PAGEUP, 0, 60, 21, 350},
         {"thumb track", SB_HORZ, SB_THUMBTRACK, 250, 10, 12.5f, 250},
         {"thumb at the end", SB_HORZ, SB_THUMBPOSITION, 1000, 10, 50, 1000},
         {"thumb beyond the end", SB_HORZ, SB_THUMBTRACK, 4000, 10, 50, 1000},

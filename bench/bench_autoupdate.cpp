@@ -1,0 +1,166 @@
+#include "app/CGridwickApp.h"
+#include "board/CGridwickDoc.h"
+#include "platform/CCommandLineInfo.h"
+#include "platform/CFrameWnd.h"
+#include "platform/CSingleDocTemplate.h"
+#include "platform/qt/CGridwickQtServices.h"
+#include "platform/qt/CQtFrameHost.h"
+#include "platform/qt/CQtMainWindow.h"
+#include "platform/qt/CViewWidget.h"
+#include "view/CGridwickView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+// Auto-update as a user runs it: the whole program's pieces (main window with its title, tool
+// bar and status bar, the view widget, the document) on a 2000 x 2000 random board, the view
+// filling a 1600 x 1200 client area, for a few seconds: at pitch 1 every 10 ms and every second,
+// and at pitch 10 with grid lines every 10 ms. Reports generations a second (over the whole
+// seconds run) and the process's CPU time per generation (step, title, drawing, showing). On
+// Qt's offscreen platform by default; QT_QPA_PLATFORM=xcb under an X server (xvfb-run) adds
+// the window system. GW_AUTOUPDATE_SHOT=prefix saves the window at the end of each run as
+// prefix-<interval>ms-pitch<pitch>.png.
+
+namespace {
+
+std::string g_folder;
+std::string g_boardPath;
+
+double ProcessCpuSeconds()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+void RunAutoUpdate(benchmark::State& state, int intervalMs, int pitch, bool gridLines)
+{
+    constexpr int kSeconds = 4;
+    for (auto _ : state) {
+        CGridwickApp app;
+        CGridwickQtServices services(app.m_pszAppName);
+        CQtFrameHost host;
+        host.m_onWindow = [&services](CQtMainWindow* window) { services.SetMainWindow(window); };
+        app.SetRegistryKey("SAVOKI.");
+        app.WriteProfileInt("Config", "DevMinPitW", pitch);
+        app.WriteProfileInt("Config", "DevMinPitH", pitch);
+        app.WriteProfileInt("Config", "AutoUpdateTime", intervalMs);
+        app.WriteProfileInt("Config", "DrawCellLine", gridLines ? 1 : 0);
+        app.WriteProfileInt("Config", "ForceAutoUpdate", 1);
+
+        const char* argv[] = {"Gridwick", g_boardPath.c_str()};
+        CCommandLineInfo info;
+        ParseCommandLine(2, argv, info);
+        if (!app.InitInstance(info, host, "/usr/local/bin/Gridwick")) {
+            state.SkipWithError("Gridwick did not start");
+            break;
+        }
+        CSingleDocTemplate* docTemplate = app.GetDocTemplate();
+        auto* doc = dynamic_cast<CGridwickDoc*>(docTemplate->GetDocument());
+        auto* view = dynamic_cast<CGridwickView*>(docTemplate->GetView());
+        CQtMainWindow* window = CQtFrameHost::WindowOf(*docTemplate->GetFrame());
+        if (doc == nullptr || view == nullptr || window == nullptr || doc->m_nWidth != 2000) {
+            state.SkipWithError("no 2000 x 2000 board in a window");
+            break;
+        }
+        // The view's client area 1600 x 1200: the window around it is that much larger.
+        window->show();
+        QCoreApplication::processEvents();
+        const QSize client = window->ViewWidget()->viewport()->size();
+        window->resize(window->size() + QSize(1600, 1200) - client);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+
+        const int firstGeneration = doc->m_nGeneration;
+        const double cpu0 = ProcessCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        view->OnRunAutoStart();
+        QEventLoop loop;
+        // Half an interval more, so that the last tick of the last whole second is counted.
+        QTimer::singleShot(kSeconds * 1000 + intervalMs / 2, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+        view->OnRunAutoStop();
+        const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+        const double cpu = ProcessCpuSeconds() - cpu0;
+        const int generations = doc->m_nGeneration - firstGeneration;
+
+        state.SetIterationTime(seconds);
+        state.counters["gens_per_s"] = static_cast<double>(generations) / kSeconds;
+        state.counters["cpu_ms_per_tick"] = generations > 0 ? cpu * 1e3 / generations : 0.0;
+        state.counters["cpu_share"] = cpu / seconds;
+        state.counters["client_w"] = window->ViewWidget()->GetClientRect().right;
+        state.counters["client_h"] = window->ViewWidget()->GetClientRect().bottom;
+        if (const char* shot = std::getenv("GW_AUTOUPDATE_SHOT"))
+            window->grab().save(QStringLiteral("%1-%2ms-pitch%3.png")
+                                    .arg(QString::fromLocal8Bit(shot))
+                                    .arg(intervalMs)
+                                    .arg(pitch));
+
+        app.ExitInstance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void BM_AutoUpdate10msPitch1(benchmark::State& state)
+{
+    RunAutoUpdate(state, 10, 1, false);
+}
+
+void BM_AutoUpdate1sPitch1(benchmark::State& state)
+{
+    RunAutoUpdate(state, 1000, 1, false);
+}
+
+void BM_AutoUpdate10msPitch10GridLines(benchmark::State& state)
+{
+    RunAutoUpdate(state, 10, 10, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_AutoUpdate10msPitch1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AutoUpdate1sPitch1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AutoUpdate10msPitch10GridLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    // A settings folder of its own, removed at the end.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::string pattern = (std::filesystem::temp_directory_path() / "gw_bench_autoupdate_XXXXXX").string();
+    g_folder = ::mkdtemp(pattern.data());
+    ::setenv("XDG_CONFIG_HOME", g_folder.c_str(), 1);
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr)
+        ::setenv("XDG_RUNTIME_DIR", g_folder.c_str(), 1);
+    g_boardPath = g_folder + "/large.gwk";
+    {
+        CGridwickDoc doc;
+        doc.m_nWidth = 2000;
+        doc.m_nHeight = 2000;
+        doc.AllocateBoard();
+        std::mt19937 rng(3);
+        for (int i = 0; i < 2000 * 2000; ++i)
+            doc.m_pCells[i] = static_cast<unsigned char>(rng() & 1);
+        doc.OnSaveDocument(g_boardPath);
+    }
+
+    QApplication qtApp(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(g_folder);
+    return 0;
+}
