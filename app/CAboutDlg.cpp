@@ -1,6 +1,6 @@
 #include "app/CAboutDlg.h"
 
-#include "app/Resource.h"
+#include "res/Resource.h"
 
 CAboutDlg::CAboutDlg()
     : CDialog(IDD_ABOUTBOX)

@@ -3,7 +3,6 @@
 #include "app/CAboutDlg.h"
 #include "app/DesktopRegistration.h"
 #include "app/Registration.h"
-#include "app/Resource.h"
 #include "board/CGridwickDoc.h"
 #include "platform/CDocument.h"
 #include "platform/CFrameHost.h"
@@ -11,6 +10,7 @@
 #include "platform/CSingleDocTemplate.h"
 #include "platform/CView.h"
 #include "platform/Services.h"
+#include "res/Resource.h"
 #include "res/Resources.h"
 #include "view/CGridwickView.h"
 

@@ -1,8 +1,8 @@
 #include "app/CMainFrame.h"
 
 #include "app/FrameTitle.h"
-#include "app/Resource.h"
 #include "board/CGridwickDoc.h"
+#include "res/Resource.h"
 #include "view/CGridwickView.h"
 
 #include <optional>

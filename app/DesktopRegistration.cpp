@@ -1,6 +1,6 @@
 #include "app/DesktopRegistration.h"
 
-#include "platform/posix/PngEncoder.h"
+#include "platform/PngEncoder.h"
 #include "res/DesktopIcons.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "app/CGridwickApp.h"
+#include "app/qt/CGridwickQtServices.h"
+#include "app/qt/CQtFrameHost.h"
+#include "app/qt/CQtMainWindow.h"
 #include "board/CGridwickDoc.h"
 #include "platform/CCommandLineInfo.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CSingleDocTemplate.h"
-#include "platform/qt/CGridwickQtServices.h"
-#include "platform/qt/CQtFrameHost.h"
-#include "platform/qt/CQtMainWindow.h"
 #include "view/CScrollMapper.h"
 
 #include <QApplication>

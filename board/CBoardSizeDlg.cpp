@@ -1,6 +1,6 @@
 #include "CBoardSizeDlg.h"
 
-#include "app/Resource.h"
+#include "res/Resource.h"
 
 namespace {
 constexpr int kMinSize = 10;

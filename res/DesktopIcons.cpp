@@ -1,6 +1,6 @@
 #include "res/DesktopIcons.h"
 
-#include "app/Resource.h"
+#include "res/Resource.h"
 #include "res/Resources.h"
 
 #include <algorithm>

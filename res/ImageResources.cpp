@@ -1,6 +1,6 @@
 #include "res/Resources.h"
 
-#include "app/Resource.h"
+#include "res/Resource.h"
 
 #include <array>
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "view/CDisplaySettingsDlg.h"
 
-#include "app/Resource.h"
+#include "res/Resource.h"
 
 #include <cmath>
 

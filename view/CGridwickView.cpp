@@ -1,10 +1,10 @@
 #include "view/CGridwickView.h"
 
-#include "app/Resource.h"
 #include "board/CGridwickDoc.h"
 #include "platform/CDC.h"
 #include "platform/CWinApp.h"
 #include "platform/CWnd.h"
+#include "res/Resource.h"
 #include "view/CDisplaySettingsDlg.h"
 #include "view/CScrollMapper.h"
 

@@ -1,4 +1,5 @@
 #include "CQtDialogWindow.h"
+#include "platform/qt/QtText.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -18,11 +19,6 @@ namespace {
 // The Japanese proportional Gothic the templates ask for, and its stand-in here.
 const char* const kTemplateGothic = "ＭＳ Ｐゴシック";
 const char* const kGothicStandIn = "IPAPGothic";
-
-QString ToQt(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::string FromQt(const QString& text)
 {

@@ -1,4 +1,5 @@
 #include "CQtFileDialogService.h"
+#include "platform/qt/QtText.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -9,16 +10,16 @@ namespace {
 // "Gridwick ﾌｧｲﾙ (*.gwk)" already names its pattern; a bare name gets it appended.
 QString FilterText(const std::string& filterName, const std::string& pattern)
 {
-    const QString name = QString::fromStdString(filterName);
+    const QString name = ToQt(filterName);
     if (name.contains(u'('))
         return name;
-    return QStringLiteral("%1 (%2)").arg(name, QString::fromStdString(pattern));
+    return QStringLiteral("%1 (%2)").arg(name, ToQt(pattern));
 }
 
 // "*.gwk" gives "gwk"; a pattern without a plain extension gives none.
 QString SuffixOf(const std::string& pattern)
 {
-    const QString text = QString::fromStdString(pattern);
+    const QString text = ToQt(pattern);
     if (!text.startsWith(QStringLiteral("*.")) || text.indexOf(u'*', 2) >= 0 || text.contains(u';'))
         return {};
     return text.mid(2);
@@ -35,7 +36,7 @@ QWidget* CQtFileDialogService::Owner() const
 std::optional<std::string> CQtFileDialogService::GetOpenFileName(
     const std::string& folder, const std::string& filterName, const std::string& pattern)
 {
-    QFileDialog dialog(Owner(), QStringLiteral("開く"), QString::fromStdString(folder));
+    QFileDialog dialog(Owner(), QStringLiteral("開く"), ToQt(folder));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({FilterText(filterName, pattern), QFileDialog::tr("All Files (*)")});
@@ -53,7 +54,7 @@ std::optional<std::string> CQtFileDialogService::GetSaveFileName(
     dialog.setNameFilter(FilterText(filterName, pattern));
     dialog.setDefaultSuffix(SuffixOf(pattern));
     if (!suggestedPath.empty())
-        dialog.selectFile(QString::fromStdString(suggestedPath));
+        dialog.selectFile(ToQt(suggestedPath));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();

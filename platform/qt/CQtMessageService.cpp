@@ -1,6 +1,7 @@
 #include "CQtMessageService.h"
 
 #include "platform/AfxTypes.h"
+#include "platform/qt/QtText.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -30,8 +31,7 @@ int CQtMessageService::MessageBox(const std::string& text, unsigned type)
     QWidget* owner = QApplication::activeModalWidget();
     if (owner == nullptr)
         owner = m_mainWindow.data();
-    QMessageBox box(IconOf(type), QString::fromStdString(m_strTitle), QString::fromStdString(text),
-        QMessageBox::NoButton, owner);
+    QMessageBox box(IconOf(type), ToQt(m_strTitle), ToQt(text), QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
     if (m_font)
         box.setFont(*m_font);

@@ -3,6 +3,7 @@
 #include "platform/AfxTypes.h"
 #include "platform/CWinApp.h"
 #include "platform/Services.h"
+#include "platform/qt/QtText.h"
 
 #include <QAction>
 #include <QLocale>
@@ -29,7 +30,7 @@ bool CQtPrintService::SelectPrinter(const std::string& name)
 {
     if (QPrinterInfo::availablePrinters().isEmpty())
         return true;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(name));
+    const QPrinterInfo info = QPrinterInfo::printerInfo(ToQt(name));
     if (info.isNull())
         return false;
     m_printer.setOutputFileName(QString());
@@ -40,7 +41,7 @@ bool CQtPrintService::SelectPrinter(const std::string& name)
 void CQtPrintService::SetPdfOutput(const std::string& path)
 {
     m_printer.setOutputFormat(QPrinter::PdfFormat);
-    m_printer.setOutputFileName(QString::fromStdString(path));
+    m_printer.setOutputFileName(ToQt(path));
 }
 
 QPageSize::PageSizeId CQtPrintService::PaperForLocale(const QLocale& locale)

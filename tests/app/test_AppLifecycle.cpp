@@ -2,12 +2,12 @@
 
 #include "app/CGridwickApp.h"
 #include "app/Registration.h"
-#include "app/Resource.h"
 #include "board/CGridwickDoc.h"
 #include "platform/CSingleDocTemplate.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/fakes/FakeMessageService.h"
 #include "platform/fakes/ScriptedDialogRunner.h"
+#include "res/Resource.h"
 #include "res/Resources.h"
 #include "view/CGridwickView.h"
 

@@ -2,10 +2,10 @@
 
 #include "app/CGridwickApp.h"
 #include "app/CMainFrame.h"
-#include "app/Resource.h"
 #include "board/CGridwickDoc.h"
 #include "platform/CArchive.h"
 #include "platform/MemoryRegistry.h"
+#include "res/Resource.h"
 #include "view/CGridwickView.h"
 
 #include <gtest/gtest.h>

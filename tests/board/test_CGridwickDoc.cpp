@@ -1,11 +1,11 @@
 #include "board/CGridwickDoc.h"
 
-#include "app/Resource.h"
 #include "platform/AfxTypes.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CWinApp.h"
 #include "platform/fakes/FakeMessageService.h"
 #include "platform/fakes/ScriptedDialogRunner.h"
+#include "res/Resource.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "GridwickHarness.h"
 
+#include "app/qt/CQtMainWindow.h"
 #include "board/CGridwickDoc.h"
 #include "platform/CCommandLineInfo.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CSingleDocTemplate.h"
 #include "platform/MemoryRegistry.h"
-#include "platform/qt/CQtMainWindow.h"
 #include "view/CGridwickView.h"
 #include "view/CScrollMapper.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/CGridwickApp.h"
-#include "platform/qt/CGridwickQtProgram.h"
+#include "app/qt/CGridwickQtProgram.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,5 @@
 #include "ModalScript.h"
+#include "platform/qt/QtText.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -44,8 +45,7 @@ void ModalScript::Poll()
         m_bLastLeft = true;
     const Step& step = m_steps[m_next];
     const bool fresh = modal != m_lastHandled || m_bLastLeft;
-    if (modal != nullptr && modal->isVisible() && fresh
-        && modal->windowTitle() == QString::fromStdString(step.title)) {
+    if (modal != nullptr && modal->isVisible() && fresh && modal->windowTitle() == ToQt(step.title)) {
         m_lastHandled = modal;
         m_bLastLeft = false;
         m_nWaitedMs = 0;

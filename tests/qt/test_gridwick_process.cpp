@@ -17,7 +17,7 @@
 
 namespace {
 
-const char kProgram[] = GW_BINARY_DIR "/app/Gridwick";
+const char kProgram[] = GW_GRIDWICK_PROGRAM;
 const char kProfile[] = "Software\\SAVOKI.\\Gridwick";
 
 class GridwickProcess : public ::testing::Test {
@@ -53,8 +53,11 @@ protected:
     // Ends the running program with SIGTERM; its exit code.
     int Terminate()
     {
+        // A program that has ended has no process id: kill(0) would end this test's whole group.
+        const auto pid = static_cast<pid_t>(m_process.processId());
         EXPECT_EQ(m_process.state(), QProcess::Running);
-        ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+        if (pid > 0)
+            ::kill(pid, SIGTERM);
         EXPECT_TRUE(m_process.waitForFinished(10000));
         EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
         return m_process.exitCode();

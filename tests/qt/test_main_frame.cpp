@@ -2,13 +2,14 @@
 // tool bar, status bar, recent files, drops, closing, and the display settings dialog.
 #include "GridwickHarness.h"
 #include "ModalScript.h"
-#include "app/Resource.h"
+#include "app/qt/CQtMainWindow.h"
+#include "app/qt/ShortenPathForMenu.h"
 #include "board/CBoardSizeDlg.h"
 #include "board/CGridwickDoc.h"
 #include "platform/qt/CQtDialogWindow.h"
-#include "platform/qt/CQtMainWindow.h"
 #include "platform/qt/CViewWidget.h"
-#include "platform/qt/ShortenPathForMenu.h"
+#include "platform/qt/QtText.h"
+#include "res/Resource.h"
 #include "res/Resources.h"
 #include "view/CGridwickView.h"
 
@@ -39,11 +40,6 @@ namespace {
 
 const char kBoardSizeTitle[] = "盤面ｻｲｽﾞの入力";
 
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 QPushButton* Button(QWidget* dialog, int id)
 {
     return qobject_cast<QPushButton*>(DialogControl(dialog, id));
@@ -66,7 +62,7 @@ ModalScript::Action AnswerBoardSize(const char* width, const char* height)
 
 QString DialogText(QWidget* dialog, int id)
 {
-    return QString::fromStdString(dynamic_cast<CQtDialogWindow*>(dialog)->GetDlgItemText(id));
+    return ToQt(dynamic_cast<CQtDialogWindow*>(dialog)->GetDlgItemText(id));
 }
 
 void PressEscape(QWidget* dialog)
@@ -202,7 +198,7 @@ TEST(StartUp, WithoutAnArgumentTheBoardSizeComesBeforeTheWindow)
     ASSERT_NE(gw.Window(), nullptr);
     EXPECT_TRUE(gw.Window()->isVisible());
     EXPECT_EQ(gw.Title(), "無題 - Gridwick / 盤面[ 20, 30 ] / 世代[ 0 ]");
-    EXPECT_EQ(gw.Window()->windowHandle()->title(), Q(gw.Title()));
+    EXPECT_EQ(gw.Window()->windowHandle()->title(), ToQt(gw.Title()));
 }
 
 TEST(StartUp, AFileArgumentOpensItAndItsNameIsTheTitleEvenWithBrackets)
@@ -219,7 +215,7 @@ TEST(StartUp, AFileArgumentOpensItAndItsNameIsTheTitleEvenWithBrackets)
     EXPECT_TRUE(gw.Window()->isVisible());
     const std::string expected = "a[*]b.gwk - Gridwick / 盤面[ 0, 0 ] / 世代[ 0 ]";
     EXPECT_EQ(gw.Title(), expected);
-    EXPECT_EQ(gw.Window()->windowHandle()->title(), Q(expected));
+    EXPECT_EQ(gw.Window()->windowHandle()->title(), ToQt(expected));
 }
 
 TEST_F(StartedProgram, TitleFollowsEditsAndSteps)
@@ -233,7 +229,7 @@ TEST_F(StartedProgram, TitleFollowsEditsAndSteps)
     EXPECT_EQ(m_gw.Title(), "無題 * - Gridwick / 盤面[ 100, 100 ] / 世代[ 1 ]");
     m_window->Action(ID_RUN_AUTO_START)->trigger();
     EXPECT_EQ(m_gw.Title(), "無題 * - Gridwick / 盤面[ 100, 100 ] / 世代[ 1 ] / 自動更新中");
-    EXPECT_EQ(m_window->windowHandle()->title(), Q(m_gw.Title()));
+    EXPECT_EQ(m_window->windowHandle()->title(), ToQt(m_gw.Title()));
 }
 
 TEST_F(StartedProgram, RunKeysWorkOnlyWhileTheirCommandIsEnabled)

@@ -3,10 +3,10 @@
 #include "../app/AppTestSupport.h"
 
 #include "app/CGridwickApp.h"
-#include "app/Resource.h"
 #include "platform/fakes/FakeMessageService.h"
 #include "platform/fakes/ScriptedDialogRunner.h"
 #include "platform/posix/FolderRegistry.h"
+#include "res/Resource.h"
 #include "res/Resources.h"
 #include "uninstall/RemoveRegistryData.h"
 

@@ -1,8 +1,8 @@
 #include "view/CDisplaySettingsDlg.h"
 
 #include "ViewFixture.h"
-#include "app/Resource.h"
 #include "platform/fakes/ScriptedDialogRunner.h"
+#include "res/Resource.h"
 #include "res/Resources.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ViewFixture.h"
 
-#include "app/Resource.h"
+#include "res/Resource.h"
 
 #include <gmock/gmock.h>
 

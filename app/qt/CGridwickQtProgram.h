@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/qt/CGridwickQtServices.h"
-#include "platform/qt/CQtFrameHost.h"
+#include "app/qt/CGridwickQtServices.h"
+#include "app/qt/CQtFrameHost.h"
 
 #include <QTranslator>
 

@@ -1,8 +1,8 @@
 // Gridwick: the program's entry. Hosts the application object on Qt: the services, the frame
 // host, start-up from the command line, the message loop and the end.
 #include "app/CGridwickApp.h"
+#include "app/qt/CGridwickQtProgram.h"
 #include "platform/CCommandLineInfo.h"
-#include "platform/qt/CGridwickQtProgram.h"
 #include "platform/qt/StartApplication.h"
 
 #include <QApplication>

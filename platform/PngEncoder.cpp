@@ -1,4 +1,4 @@
-#include "platform/posix/PngEncoder.h"
+#include "platform/PngEncoder.h"
 
 #include <algorithm>
 #include <array>

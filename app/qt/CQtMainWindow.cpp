@@ -1,13 +1,14 @@
 #include "CQtMainWindow.h"
 
-#include "CViewWidget.h"
 #include "KeyLockState.h"
 #include "ResourceImages.h"
 #include "ShortenPathForMenu.h"
-#include "app/Resource.h"
 #include "platform/CCmdTarget.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CWinApp.h"
+#include "platform/qt/CViewWidget.h"
+#include "platform/qt/QtText.h"
+#include "res/Resource.h"
 #include "res/Resources.h"
 
 #include <QAction>
@@ -28,11 +29,6 @@ namespace {
 constexpr int kIndicatorPollMs = 250;
 constexpr unsigned kIndicatorIds[]
     = {ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
-
-QString ToQt(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A command's prompt string: the status-bar text before "\n" and the tool tip after it.
 std::pair<QString, QString> PromptOf(unsigned id)

@@ -1,8 +1,8 @@
 #include "CGridwickQtServices.h"
 
-#include "app/Resource.h"
+#include "app/qt/ResourceImages.h"
 #include "platform/qt/CQtDialogWindow.h"
-#include "platform/qt/ResourceImages.h"
+#include "res/Resource.h"
 #include "res/Resources.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "CGridwickQtProgram.h"
 
 #include "app/CGridwickApp.h"
-#include "platform/qt/CQtMainWindow.h"
+#include "app/qt/CQtMainWindow.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -2,7 +2,7 @@
 
 #include "CQtMainFrame.h"
 #include "CQtMainWindow.h"
-#include "CViewWidget.h"
+#include "platform/qt/CViewWidget.h"
 
 std::unique_ptr<CFrameWnd> CQtFrameHost::CreateFrame(CDocument&, CView& view)
 {
