@@ -18,8 +18,10 @@
 
 namespace {
 
-const char kUsage[] = "Usage: uninst_gridwick [--help | --version]\n"
-                      "Asks for confirmation, then removes the registry data that Gridwick keeps per user.\n";
+const char kUsage[]
+    = "Usage: uninst_gridwick [--help | --version]\n"
+      "Asks for confirmation, then removes what Gridwick keeps per user: its registry data and its\n"
+      "desktop files.\n";
 
 void ReportNoDisplay(const std::string& reason)
 {

@@ -20,12 +20,13 @@ namespace {
 
 const char kUsage[]
     = "Usage: Gridwick [file.gwk]\n"
-      "       Gridwick /p file.gwk\n"
-      "       Gridwick /pt file.gwk printer driver port\n"
-      "       Gridwick /Unregister\n"
+      "       Gridwick -p file.gwk\n"
+      "       Gridwick -pt file.gwk printer [driver port]\n"
+      "       Gridwick -Unregister\n"
       "       Gridwick --help | --version\n"
-      "Opens the board file, or starts with a new board; /p and /pt print it and end,\n"
-      "/Unregister removes what Gridwick keeps in the registry. Switches begin with / or -.\n";
+      "Opens the board file, or starts with a new board; -p prints it on the default printer and\n"
+      "-pt on the named one, then the program ends; -Unregister removes Gridwick's file type\n"
+      "registration and desktop files.\n";
 
 void ReportNoDisplay(const std::string& reason)
 {
