@@ -4,8 +4,8 @@
 #include "platform/CArchive.h"
 #include "platform/CWinApp.h"
 #include "platform/MemoryRegistry.h"
-#include "platform/fakes/FakeMessageService.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeMessageService.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "platform/AfxTypes.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CWinApp.h"
-#include "platform/fakes/FakeMessageService.h"
-#include "platform/fakes/ScriptedDialogRunner.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeMessageService.h"
+#include "tests/support/fakes/ScriptedDialogRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include "platform/MemoryRegistry.h"
 #include "platform/SaveFile.h"
 #include "platform/Services.h"
-#include "platform/fakes/FakeMessageService.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeMessageService.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +66,6 @@ public:
 // Answers the dialogs with a fixed name, or cancels; records what they were asked.
 class FakeFileDialogs : public CFileDialogService {
 public:
-    FakeFileDialogs() { AfxSetFileDialogService(this); }
-    ~FakeFileDialogs() override { AfxSetFileDialogService(nullptr); }
-
     std::optional<std::string> GetOpenFileName(
         const std::string& folder, const std::string& filterName, const std::string& pattern) override
     {
@@ -84,6 +81,7 @@ public:
 
     std::optional<std::string> m_answer;
     std::vector<std::string> m_asked;
+    CScopedHook<CFileDialogService*> m_installed{AfxGetFileDialogService, AfxSetFileDialogService, this};
 };
 
 // A frame host for a template whose frames are never made.

@@ -2,8 +2,8 @@
 
 #include "ViewFixture.h"
 #include "app/Resource.h"
-#include "platform/fakes/ScriptedDialogRunner.h"
 #include "res/Resources.h"
+#include "tests/support/fakes/ScriptedDialogRunner.h"
 
 #include <gtest/gtest.h>
 
