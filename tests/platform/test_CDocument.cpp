@@ -34,6 +34,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// For the rest of the scope the kernel refuses every write that would take a file past `bytes`,
+// as a full disk would, and SIGXFSZ is ignored, so that the write fails rather than the process.
+// Both come back when the object goes out of scope, also when an assertion ends the test early.
+// IsSet() tells whether the limit took.
+class CScopedFileSizeLimit {
+public:
+    explicit CScopedFileSizeLimit(rlim_t bytes)
+    {
+        m_bSaved = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+        if (!m_bSaved)
+            return;
+        m_pfnOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = m_old;
+        small.rlim_cur = bytes;
+        m_bSet = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~CScopedFileSizeLimit()
+    {
+        if (!m_bSaved)
+            return;
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_pfnOldHandler);
+    }
+    CScopedFileSizeLimit(const CScopedFileSizeLimit&) = delete;
+    CScopedFileSizeLimit& operator=(const CScopedFileSizeLimit&) = delete;
+
+    bool IsSet() const { return m_bSet; }
+
+private:
+    struct rlimit m_old { };
+    void (*m_pfnOldHandler)(int) = nullptr;
+    bool m_bSaved = false;
+    bool m_bSet = false;
+};
+
 // A document whose contents are one string, written raw.
 class TextDoc : public CDocument {
 public:
@@ -239,15 +274,12 @@ TEST_F(DocumentTest, FailedWriteLeavesTheFileIntactAndTheDocumentModified)
     m_doc.m_text = std::string(100000, 'x');
     m_doc.SetModifiedFlag(true);
     // Let the kernel refuse every write beyond 4 KiB, as a full disk would.
-    struct rlimit old { };
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = m_doc.DoFileSave();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    bool saved = true;
+    {
+        const CScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.IsSet());
+        saved = m_doc.DoFileSave();
+    }
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadAll(path), "the original contents");
@@ -452,15 +484,12 @@ TEST_F(DocumentTest, InPlaceWriteWithoutRoomLeavesTheFileAsItWas)
     const std::string path = Write("full.gwk", "the original contents");
     m_doc.m_text = std::string(100000, 'x');
     m_doc.SetModifiedFlag(true);
-    struct rlimit old { };
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = m_doc.OnSaveDocument(path);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    bool saved = true;
+    {
+        const CScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.IsSet());
+        saved = m_doc.OnSaveDocument(path);
+    }
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadAll(path), "the original contents");
     EXPECT_TRUE(m_doc.IsModified());
