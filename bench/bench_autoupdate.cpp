@@ -1,3 +1,4 @@
+#include "LargeBoardHome.h"
 #include "app/CGridwickApp.h"
 #include "app/qt/CGridwickQtServices.h"
 #include "app/qt/CQtFrameHost.h"
@@ -19,8 +20,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -35,7 +34,6 @@
 
 namespace {
 
-std::string g_folder;
 std::string g_boardPath;
 
 double ProcessCpuSeconds()
@@ -137,30 +135,15 @@ BENCHMARK(BM_AutoUpdate10msPitch10GridLines)->UseManualTime()->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
-    // A settings folder of its own, removed at the end.
+    // Offscreen unless the caller names a platform, with a settings folder of its own.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::string pattern = (std::filesystem::temp_directory_path() / "gw_bench_autoupdate_XXXXXX").string();
-    g_folder = ::mkdtemp(pattern.data());
-    ::setenv("XDG_CONFIG_HOME", g_folder.c_str(), 1);
-    if (std::getenv("XDG_RUNTIME_DIR") == nullptr)
-        ::setenv("XDG_RUNTIME_DIR", g_folder.c_str(), 1);
-    g_boardPath = g_folder + "/large.gwk";
-    {
-        CGridwickDoc doc;
-        doc.m_nWidth = 2000;
-        doc.m_nHeight = 2000;
-        doc.AllocateBoard();
-        std::mt19937 rng(3);
-        for (int i = 0; i < 2000 * 2000; ++i)
-            doc.m_pCells[i] = static_cast<unsigned char>(rng() & 1);
-        doc.OnSaveDocument(g_boardPath);
-    }
+    const CLargeBoardHome home("gw_bench_autoupdate");
+    g_boardPath = home.BoardPath();
 
     QApplication qtApp(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(g_folder);
     return 0;
 }

@@ -1,8 +1,5 @@
+#include "LargeBoardHome.h"
 #include "app/CGridwickApp.h"
-#include "app/qt/CGridwickQtServices.h"
-#include "app/qt/CQtFrameHost.h"
-#include "app/qt/CQtMainWindow.h"
-#include "board/CGridwickDoc.h"
 #include "platform/CCommandLineInfo.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CSingleDocTemplate.h"
@@ -16,8 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <random>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -33,7 +28,6 @@ extern char** environ;
 
 namespace {
 
-std::string g_folder;
 std::string g_boardPath;
 
 // Watches the first paint of a widget of the main window.
@@ -127,29 +121,14 @@ BENCHMARK(BM_ProcessStartAndEnd_Dde)->UseManualTime()->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv)
 {
-    // Offscreen, with a settings folder of its own that is removed at the end.
+    // Offscreen, with a settings folder of its own.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::string pattern = (std::filesystem::temp_directory_path() / "gw_bench_startup_XXXXXX").string();
-    g_folder = ::mkdtemp(pattern.data());
-    ::setenv("XDG_CONFIG_HOME", g_folder.c_str(), 1);
-    if (std::getenv("XDG_RUNTIME_DIR") == nullptr)
-        ::setenv("XDG_RUNTIME_DIR", g_folder.c_str(), 1);
-    g_boardPath = g_folder + "/large.gwk";
-    {
-        CGridwickDoc doc;
-        doc.m_nWidth = 2000;
-        doc.m_nHeight = 2000;
-        doc.AllocateBoard();
-        std::mt19937 rng(3);
-        for (int i = 0; i < 2000 * 2000; ++i)
-            doc.m_pCells[i] = static_cast<unsigned char>(rng() & 1);
-        doc.OnSaveDocument(g_boardPath);
-    }
+    const CLargeBoardHome home("gw_bench_startup");
+    g_boardPath = home.BoardPath();
 
     QApplication qtApp(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(g_folder);
     return 0;
 }

@@ -4,7 +4,8 @@
 #include "platform/CFrameHost.h"
 #include "platform/CView.h"
 #include "platform/Services.h"
-#include "platform/fakes/FakeWnd.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeWnd.h"
 
 #include <deque>
 #include <memory>
@@ -65,16 +66,13 @@ public:
     int m_nClosed = 0;
 };
 
-// Open and save dialogs answered from queues; each call is logged with its filter.
+// Open and save dialogs answered from queues; each call is logged with its filter. The installed
+// file dialog service while it lives.
 class FakeFileDialogService : public CFileDialogService {
 public:
     explicit FakeFileDialogService(EventLog& log)
         : m_log(log)
-    {
-        m_pPrevious = AfxGetFileDialogService();
-        AfxSetFileDialogService(this);
-    }
-    ~FakeFileDialogService() override { AfxSetFileDialogService(m_pPrevious); }
+    { }
     FakeFileDialogService(const FakeFileDialogService&) = delete;
     FakeFileDialogService& operator=(const FakeFileDialogService&) = delete;
 
@@ -106,19 +104,16 @@ private:
     }
 
     EventLog& m_log;
-    CFileDialogService* m_pPrevious;
+    CScopedHook<CFileDialogService*> m_installed{AfxGetFileDialogService, AfxSetFileDialogService, this};
 };
 
-// Logs print jobs as "print direct" or "print"; knows a set of printers by name.
+// Logs print jobs as "print direct" or "print"; knows a set of printers by name. The installed
+// print service while it lives.
 class FakePrintService : public CPrintService {
 public:
     explicit FakePrintService(EventLog& log)
         : m_log(log)
-    {
-        m_pPrevious = AfxGetPrintService();
-        AfxSetPrintService(this);
-    }
-    ~FakePrintService() override { AfxSetPrintService(m_pPrevious); }
+    { }
     FakePrintService(const FakePrintService&) = delete;
     FakePrintService& operator=(const FakePrintService&) = delete;
 
@@ -142,5 +137,5 @@ public:
 
 private:
     EventLog& m_log;
-    CPrintService* m_pPrevious;
+    CScopedHook<CPrintService*> m_installed{AfxGetPrintService, AfxSetPrintService, this};
 };

@@ -5,10 +5,11 @@
 #include "board/CGridwickDoc.h"
 #include "platform/CSingleDocTemplate.h"
 #include "platform/MemoryRegistry.h"
-#include "platform/fakes/FakeMessageService.h"
-#include "platform/fakes/ScriptedDialogRunner.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeMessageService.h"
+#include "tests/support/fakes/ScriptedDialogRunner.h"
 #include "view/CGridwickView.h"
 
 #include <gtest/gtest.h>
@@ -48,17 +49,11 @@ std::vector<char> BoardBytes(int width, int height, int generation, const char* 
 
 class AppTest : public testing::Test {
 protected:
-    AppTest()
-    {
-        char pattern[] = "/tmp/gw_app_XXXXXX";
-        m_dir = mkdtemp(pattern);
-        m_app.SetRegistry(m_registry);
-    }
-    ~AppTest() override { fs::remove_all(m_dir); }
+    AppTest() { m_app.SetRegistry(m_registry); }
 
     std::string WriteFile(const std::string& name, const std::vector<char>& bytes)
     {
-        const std::string path = (m_dir / name).string();
+        const std::string path = m_dir / name;
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
@@ -103,7 +98,7 @@ protected:
         return std::find(m_log.begin(), m_log.end(), event) != m_log.end();
     }
 
-    fs::path m_dir;
+    CTempDir m_dir{"gw_app"};
     EventLog m_log;
     std::shared_ptr<CMemoryRegistry> m_registry = std::make_shared<CMemoryRegistry>();
     FakeMessageService m_messages;
@@ -148,7 +143,7 @@ TEST_F(AppTest, StartWithAFileThatFailsEndsTheProgram)
     std::vector<char> truncated = BoardBytes(10, 10, 0);
     truncated.pop_back();
     const std::string damaged = WriteFile("damaged.gwk", truncated);
-    const std::string missing = (m_dir / "missing.gwk").string();
+    const std::string missing = m_dir / "missing.gwk";
 
     for (const std::string& path : {damaged, missing}) {
         SCOPED_TRACE(path);
@@ -176,7 +171,7 @@ TEST_F(AppTest, StartWithARejectedFileGoesOnWithAnUntitledBoard)
 TEST_F(AppTest, PrintSwitchesPrintHiddenAndEnd)
 {
     const std::string path = WriteFile("a.gwk", BoardBytes(10, 10, 0));
-    const std::string missing = (m_dir / "missing.gwk").string();
+    const std::string missing = m_dir / "missing.gwk";
     struct Case {
         std::vector<const char*> args;
         std::vector<std::string> printed;
@@ -303,7 +298,7 @@ TEST_P(SaveOfferTable, ModifiedBoardIsOfferedForSaving)
     StartNew();
     Doc().SetCell(1, 1, 1);
     const std::string other = WriteFile("other.gwk", BoardBytes(11, 11, 0));
-    const std::string saveName = (m_dir / "mine").string();
+    const std::string saveName = m_dir / "mine";
     m_files.m_openAnswers.push_back(other);
     m_files.m_saveAnswers.push_back(saveName);
     m_messages.Answer(c.answer);
@@ -390,7 +385,7 @@ TEST_F(AppTest, FailedReadStartsANewBoardWhileAMissingFileChangesNothing)
     truncated.resize(15);
     const std::string damaged = WriteFile("damaged.gwk", truncated);
 
-    EXPECT_EQ(m_app.OpenDocumentFile((m_dir / "missing.gwk").string()), nullptr);
+    EXPECT_EQ(m_app.OpenDocumentFile(m_dir / "missing.gwk"), nullptr);
     EXPECT_EQ(Doc().m_nWidth, 30);
     EXPECT_TRUE(Doc().GetCell(2, 2));
     EXPECT_EQ(m_dialogs.GetDialogsRun(), 1) << "no board-size dialog";
@@ -472,7 +467,7 @@ TEST_F(AppTest, SaveAndSaveAsRecomposeTheTitle)
     StartNew();
     Doc().SetCell(0, 0, 1);
     ASSERT_EQ(Frame().GetWindowText(), "無題 * - Gridwick / 盤面[ 30, 20 ] / 世代[ 0 ]");
-    m_files.m_saveAnswers.push_back((m_dir / "first").string());
+    m_files.m_saveAnswers.push_back(m_dir / "first");
 
     EXPECT_TRUE(Run(ID_FILE_SAVE));
     EXPECT_EQ(Frame().GetWindowText(), "first.gwk - Gridwick / 盤面[ 30, 20 ] / 世代[ 0 ]");
@@ -481,7 +476,7 @@ TEST_F(AppTest, SaveAndSaveAsRecomposeTheTitle)
     EXPECT_TRUE(Run(ID_FILE_SAVE));
     EXPECT_EQ(Frame().GetWindowText(), "first.gwk - Gridwick / 盤面[ 30, 20 ] / 世代[ 0 ]");
 
-    m_files.m_saveAnswers.push_back((m_dir / "second.board").string());
+    m_files.m_saveAnswers.push_back(m_dir / "second.board");
     EXPECT_TRUE(Run(ID_FILE_SAVE_AS));
     EXPECT_EQ(Frame().GetWindowText(), "second.board - Gridwick / 盤面[ 30, 20 ] / 世代[ 0 ]");
     EXPECT_TRUE(fs::exists(m_dir / "first.gwk"));

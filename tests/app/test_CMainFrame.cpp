@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +25,16 @@ class TestView : public CView {
 public:
     void OnDraw(CDC*) override { }
 };
+
+// The bytes the document writes.
+std::vector<unsigned char> Written(CGridwickDoc& doc)
+{
+    std::vector<unsigned char> bytes;
+    CArchive ar(&bytes);
+    doc.Serialize(ar);
+    ar.Flush();
+    return bytes;
+}
 
 class MainFrameTest : public testing::Test {
 protected:
@@ -105,13 +116,7 @@ TEST_F(MainFrameTest, ReadingOrWritingABoardRefreshesTheTitleAndWritingNoBoardDo
     m_view.m_bAutoUpdating = false;
 
     // Writing a board: one refresh, after the bytes are written.
-    std::vector<unsigned char> written;
-    {
-        CArchive ar(&written);
-        m_doc.Serialize(ar);
-        ar.Flush();
-    }
-    ASSERT_FALSE(written.empty());
+    ASSERT_FALSE(Written(m_doc).empty());
     ASSERT_EQ(m_frame.m_titles.size(), 1u);
     EXPECT_EQ(m_frame.m_titles.back(), "glider.gwk * - Gridwick / 盤面[ 120, 80 ] / 世代[ 12 ]");
 
@@ -128,13 +133,7 @@ TEST_F(MainFrameTest, ReadingOrWritingABoardRefreshesTheTitleAndWritingNoBoardDo
 
     // A document without a board writes nothing and asks for no refresh.
     m_doc.DeleteContents();
-    std::vector<unsigned char> empty;
-    {
-        CArchive ar(&empty);
-        m_doc.Serialize(ar);
-        ar.Flush();
-    }
-    EXPECT_TRUE(empty.empty());
+    EXPECT_TRUE(Written(m_doc).empty());
     EXPECT_EQ(m_frame.m_titles.size(), 2u);
 }
 

@@ -6,10 +6,10 @@
 #include "app/DesktopRegistration.h"
 #include "platform/AfxRes.h"
 #include "platform/MemoryRegistry.h"
-#include "platform/fakes/FakeMessageService.h"
-#include "platform/fakes/ScriptedDialogRunner.h"
 #include "res/Resources.h"
 #include "tests/support/DesktopHome.h"
+#include "tests/support/fakes/FakeMessageService.h"
+#include "tests/support/fakes/ScriptedDialogRunner.h"
 
 #include <gtest/gtest.h>
 

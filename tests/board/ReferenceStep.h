@@ -1,6 +1,12 @@
 #pragma once
 
+#include "board/BoardStep.h"
+
+#include <gtest/gtest.h>
+
 #include <cstddef>
+#include <random>
+#include <string>
 #include <vector>
 
 // The rule exactly as stated, the oracle of the step's tests: interior live cells add 1 to each of
@@ -21,5 +27,34 @@ inline void ReferenceStep(std::vector<unsigned char>& cells, int width, int heig
             cells[i] = 1;
         else if (counts[i] != 2)
             cells[i] = 0;
+    }
+}
+
+// A width x height board with about density percent of its cells live, each live cell a byte from
+// 1 to 255, drawn from rng.
+inline std::vector<unsigned char> RandomBoard(std::mt19937& rng, int width, int height, int density)
+{
+    std::vector<unsigned char> cells(static_cast<std::size_t>(width) * height);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<int> liveByte(1, 255);
+    for (unsigned char& c : cells)
+        c = percent(rng) < density ? static_cast<unsigned char>(liveByte(rng)) : 0;
+    return cells;
+}
+
+// Steps cells for the given generations with one version of the step, the scratch rows full of
+// noise from rng before each step, and asserts after each that the board is what the rule as
+// written makes of it; a failure names what and the generation.
+inline void StepFollowsTheRule(StepVersion version, std::vector<unsigned char> cells, int width, int height,
+    int generations, std::mt19937& rng, const std::string& what)
+{
+    std::vector<unsigned char> expected = cells;
+    std::vector<unsigned char> scratch(cells.size());
+    for (int g = 1; g <= generations; ++g) {
+        for (unsigned char& b : scratch)
+            b = static_cast<unsigned char>(rng());
+        ReferenceStep(expected, width, height);
+        StepBoardWith(version, cells.data(), scratch.data(), width, height);
+        ASSERT_EQ(cells, expected) << what << ", generation " << g;
     }
 }

@@ -4,8 +4,10 @@
 #include "platform/CArchive.h"
 #include "platform/CWinApp.h"
 #include "platform/MemoryRegistry.h"
-#include "platform/fakes/FakeMessageService.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeMessageService.h"
+
+#include "AllocationBudget.h"
 
 #include <gtest/gtest.h>
 
@@ -331,15 +333,6 @@ TEST_F(BoardFileTest, HugeMagicInALargeSparseFileIsRejectedUnread)
     EXPECT_EQ(doc.m_nHeight, 100);
     EXPECT_TRUE(doc.IsBoardReady());
     EXPECT_EQ(doc.GetPathName(), "");
-}
-
-int g_allocationsLeft = 0;
-void* AllocateWithinBudget(std::size_t bytes)
-{
-    if (g_allocationsLeft <= 0)
-        return nullptr;
-    --g_allocationsLeft;
-    return std::calloc(bytes, 1);
 }
 
 TEST_F(BoardFileTest, BoardThatCannotBeAllocatedFailsTheOpen)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -66,11 +67,8 @@ TEST(BoardStep, MatchesTheLiteralRuleOnRandomBoardsOfManyShapes)
         for (int density : {5, 35, 50, 90}) {
             CGridwickDoc doc;
             MakeBoard(doc, s.width, s.height);
-            std::uniform_int_distribution<int> percent(0, 99);
-            std::uniform_int_distribution<int> liveByte(1, 255);
-            for (int i = 0; i < s.width * s.height; ++i)
-                doc.m_pCells[i] = percent(rng) < density ? static_cast<unsigned char>(liveByte(rng)) : 0;
-            Board expected = CellsOf(doc);
+            Board expected = RandomBoard(rng, s.width, s.height, density);
+            std::copy(expected.begin(), expected.end(), doc.m_pCells);
             for (int g = 0; g < s.generations; ++g) {
                 // The scratch array's contents between steps mean nothing.
                 for (int i = 0; i < s.width * s.height; ++i)
@@ -104,21 +102,10 @@ TEST(BoardStep, WidthsOneColumnOverWholeBlocksFollowTheRuleInEveryVersion)
             const int width = blocks * v.block + 1;
             for (int height : {4, 5, 9}) {
                 for (int density : {20, 50}) {
-                    Board cells(static_cast<std::size_t>(width) * height);
-                    std::uniform_int_distribution<int> percent(0, 99);
-                    std::uniform_int_distribution<int> liveByte(1, 255);
-                    for (unsigned char& c : cells)
-                        c = percent(rng) < density ? static_cast<unsigned char>(liveByte(rng)) : 0;
-                    Board expected = cells;
-                    Board scratch(cells.size());
-                    for (int g = 1; g <= 3; ++g) {
-                        for (unsigned char& b : scratch)
-                            b = static_cast<unsigned char>(rng());
-                        ReferenceStep(expected, width, height);
-                        StepBoardWith(v.version, cells.data(), scratch.data(), width, height);
-                        ASSERT_EQ(cells, expected) << v.block << "-byte version, " << width << " x " << height
-                                                   << ", " << density << " % live, generation " << g;
-                    }
+                    const Board cells = RandomBoard(rng, width, height, density);
+                    ASSERT_NO_FATAL_FAILURE(StepFollowsTheRule(v.version, cells, width, height, 3, rng,
+                        std::to_string(v.block) + "-byte version, " + std::to_string(width) + " x "
+                            + std::to_string(height) + ", " + std::to_string(density) + " % live"));
                 }
             }
         }

@@ -3,10 +3,12 @@
 #include "platform/AfxTypes.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CWinApp.h"
-#include "platform/fakes/FakeMessageService.h"
-#include "platform/fakes/ScriptedDialogRunner.h"
 #include "res/Resource.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeMessageService.h"
+#include "tests/support/fakes/ScriptedDialogRunner.h"
+
+#include "AllocationBudget.h"
 
 #include <gtest/gtest.h>
 
@@ -150,16 +152,6 @@ TEST_F(GridwickDocTest, DeleteContentsDropsTheBoardButKeepsTheGeneration)
     EXPECT_EQ(m_doc.m_nGeneration, 17);
     m_doc.SetCell(1, 1, 1);
     EXPECT_EQ(m_doc.m_nGeneration, 17);
-}
-
-// Hands out zeroed memory until the budget of successful allocations is spent.
-int g_allocationsLeft = 0;
-void* AllocateWithinBudget(std::size_t bytes)
-{
-    if (g_allocationsLeft <= 0)
-        return nullptr;
-    --g_allocationsLeft;
-    return std::calloc(bytes, 1);
 }
 
 TEST_F(GridwickDocTest, BoardThatCannotBeAllocatedLeavesNoBoardAndSaysSo)

@@ -31,22 +31,10 @@ TEST(StepVersions, EachAvailableVersionFollowsTheRule)
         for (int width : widths) {
             for (int height : heights) {
                 for (int density : {10, 45, 80}) {
-                    Board cells(static_cast<std::size_t>(width) * height);
-                    std::uniform_int_distribution<int> percent(0, 99);
-                    std::uniform_int_distribution<int> liveByte(1, 255);
-                    for (unsigned char& c : cells)
-                        c = percent(rng) < density ? static_cast<unsigned char>(liveByte(rng)) : 0;
-                    Board expected = cells;
-                    Board scratch(cells.size());
-                    for (int g = 1; g <= 4; ++g) {
-                        for (unsigned char& s : scratch)
-                            s = static_cast<unsigned char>(rng());
-                        ReferenceStep(expected, width, height);
-                        StepBoardWith(version, cells.data(), scratch.data(), width, height);
-                        ASSERT_EQ(cells, expected)
-                            << "version " << static_cast<int>(version) << ", " << width << " x " << height
-                            << ", " << density << " % live, generation " << g;
-                    }
+                    const Board cells = RandomBoard(rng, width, height, density);
+                    ASSERT_NO_FATAL_FAILURE(StepFollowsTheRule(version, cells, width, height, 4, rng,
+                        "version " + std::to_string(static_cast<int>(version)) + ", " + std::to_string(width)
+                            + " x " + std::to_string(height) + ", " + std::to_string(density) + " % live"));
                 }
             }
         }

@@ -1,8 +1,8 @@
 #include "platform/AfxTypes.h"
 #include "platform/CDialog.h"
-#include "platform/fakes/FakeDialogWindow.h"
-#include "platform/fakes/FakeMessageService.h"
-#include "platform/fakes/ScriptedDialogRunner.h"
+#include "tests/support/fakes/FakeDialogWindow.h"
+#include "tests/support/fakes/FakeMessageService.h"
+#include "tests/support/fakes/ScriptedDialogRunner.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

@@ -12,9 +12,9 @@
 #include "platform/MemoryRegistry.h"
 #include "platform/SaveFile.h"
 #include "platform/Services.h"
-#include "platform/fakes/FakeMessageService.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeMessageService.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,41 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// For the rest of the scope the kernel refuses every write that would take a file past `bytes`,
+// as a full disk would, and SIGXFSZ is ignored, so that the write fails rather than the process.
+// Both come back when the object goes out of scope, also when an assertion ends the test early.
+// IsSet() tells whether the limit took.
+class CScopedFileSizeLimit {
+public:
+    explicit CScopedFileSizeLimit(rlim_t bytes)
+    {
+        m_bSaved = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+        if (!m_bSaved)
+            return;
+        m_pfnOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = m_old;
+        small.rlim_cur = bytes;
+        m_bSet = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~CScopedFileSizeLimit()
+    {
+        if (!m_bSaved)
+            return;
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_pfnOldHandler);
+    }
+    CScopedFileSizeLimit(const CScopedFileSizeLimit&) = delete;
+    CScopedFileSizeLimit& operator=(const CScopedFileSizeLimit&) = delete;
+
+    bool IsSet() const { return m_bSet; }
+
+private:
+    struct rlimit m_old { };
+    void (*m_pfnOldHandler)(int) = nullptr;
+    bool m_bSaved = false;
+    bool m_bSet = false;
+};
 
 // A document whose contents are one string, written raw.
 class TextDoc : public CDocument {
@@ -66,9 +101,6 @@ public:
 // Answers the dialogs with a fixed name, or cancels; records what they were asked.
 class FakeFileDialogs : public CFileDialogService {
 public:
-    FakeFileDialogs() { AfxSetFileDialogService(this); }
-    ~FakeFileDialogs() override { AfxSetFileDialogService(nullptr); }
-
     std::optional<std::string> GetOpenFileName(
         const std::string& folder, const std::string& filterName, const std::string& pattern) override
     {
@@ -84,6 +116,7 @@ public:
 
     std::optional<std::string> m_answer;
     std::vector<std::string> m_asked;
+    CScopedHook<CFileDialogService*> m_installed{AfxGetFileDialogService, AfxSetFileDialogService, this};
 };
 
 // A frame host for a template whose frames are never made.
@@ -241,15 +274,12 @@ TEST_F(DocumentTest, FailedWriteLeavesTheFileIntactAndTheDocumentModified)
     m_doc.m_text = std::string(100000, 'x');
     m_doc.SetModifiedFlag(true);
     // Let the kernel refuse every write beyond 4 KiB, as a full disk would.
-    struct rlimit old { };
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = m_doc.DoFileSave();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    bool saved = true;
+    {
+        const CScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.IsSet());
+        saved = m_doc.DoFileSave();
+    }
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadAll(path), "the original contents");
@@ -454,15 +484,12 @@ TEST_F(DocumentTest, InPlaceWriteWithoutRoomLeavesTheFileAsItWas)
     const std::string path = Write("full.gwk", "the original contents");
     m_doc.m_text = std::string(100000, 'x');
     m_doc.SetModifiedFlag(true);
-    struct rlimit old { };
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = m_doc.OnSaveDocument(path);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    bool saved = true;
+    {
+        const CScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.IsSet());
+        saved = m_doc.OnSaveDocument(path);
+    }
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadAll(path), "the original contents");
     EXPECT_TRUE(m_doc.IsModified());

@@ -2,6 +2,7 @@
 #include "platform/MemoryRegistry.h"
 #include "platform/Registry.h"
 #include "platform/posix/FolderRegistry.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedMount.h"
 #include "tests/support/TempDir.h"
 
@@ -684,11 +685,7 @@ TEST_F(Profile, MissingOrMistypedValuesGiveTheDefault)
 TEST_F(Profile, DefaultRegistryIsTheFolderBelowXdgConfigHome)
 {
     CTempDir home{"gw_registry"};
-    const char* saved = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedValue = saved != nullptr ? saved : "";
-    const char* savedHome = std::getenv("HOME");
-    const std::string savedHomeValue = savedHome != nullptr ? savedHome : "";
-    ::setenv("XDG_CONFIG_HOME", home.Path().c_str(), 1);
+    const CScopedEnv configHome("XDG_CONFIG_HOME", home.Str());
     {
         CWinApp app("Gridwick");
         app.SetRegistryKey("SAVOKI.");
@@ -698,17 +695,9 @@ TEST_F(Profile, DefaultRegistryIsTheFolderBelowXdgConfigHome)
     EXPECT_TRUE(fs::is_regular_file(home.Path()
         / "registry/HKEY_CURRENT_USER/Software/SAVOKI./"
           "Gridwick/Config/.values"));
-    ::setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
-    ::setenv("HOME", "/home/someone", 1);
+    const CScopedEnv relativeConfigHome("XDG_CONFIG_HOME", "relative/ignored");
+    const CScopedEnv someonesHome("HOME", "/home/someone");
     EXPECT_EQ(CFolderRegistry::DefaultRootFolder(), "/home/someone/.config/registry");
-    if (saved != nullptr)
-        ::setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
-    if (savedHome != nullptr)
-        ::setenv("HOME", savedHomeValue.c_str(), 1);
-    else
-        ::unsetenv("HOME");
 }
 
 // The recent-file list and the print-preview page count.

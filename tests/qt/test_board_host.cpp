@@ -6,7 +6,8 @@
 
 #include "board/CGridwickDoc.h"
 #include "platform/AfxRes.h"
-#include "platform/fakes/FakeMessageService.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeMessageService.h"
 #include "view/CGridwickView.h"
 #include "view/CScrollMapper.h"
 
@@ -290,9 +291,7 @@ protected:
         Cell(m_doc, 5, 5) = 1;
         m_view.SetDocument(&m_doc);
         m_view.OnInitialUpdate();
-        AfxSetPrintService(&m_service);
     }
-    void TearDown() override { AfxSetPrintService(nullptr); }
 
     QString PdfPath() const { return m_dir.filePath("board.pdf"); }
 
@@ -300,6 +299,7 @@ protected:
     CGridwickDoc m_doc;
     ObservedView m_view;
     CQtPrintService m_service;
+    const CScopedHook<CPrintService*> m_installed{AfxGetPrintService, AfxSetPrintService, &m_service};
     FakeMessageService m_messages;
 };
 

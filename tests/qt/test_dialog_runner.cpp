@@ -8,6 +8,7 @@
 #include "platform/qt/CQtDialogWindow.h"
 #include "platform/qt/CQtFileDialogService.h"
 #include "platform/qt/CQtMessageService.h"
+#include "tests/support/TempDir.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -128,10 +129,8 @@ public:
 
 class DialogRunnerTest : public ::testing::Test {
 protected:
-    void SetUp() override { AfxSetDialogRunner(&m_runner); }
-    void TearDown() override { AfxSetDialogRunner(nullptr); }
-
     CQtDialogRunner m_runner{FindTestTemplate};
+    const CScopedHook<CDialogRunner*> m_installed{AfxGetDialogRunner, AfxSetDialogRunner, &m_runner};
 };
 
 CQtDialogWindow* AsWindow(QWidget* w)
@@ -341,7 +340,7 @@ TEST_F(DialogRunnerTest, UnknownTemplateIsCancelledAndOtherButtonsRouteAsCommand
     const DialogTemplate extra{600, "他", "ＭＳ Ｐゴシック", 9, 60, 40,
         {{ControlKind::PushButton, 77, "他", 5, 5, 40, 14, kTabStop}}};
     CQtDialogRunner runner([&](int id) { return id == 600 ? &extra : nullptr; });
-    AfxSetDialogRunner(&runner);
+    const CScopedHook installed(AfxGetDialogRunner, AfxSetDialogRunner, &runner);
     CRecordingDlg dlg(600);
     ModalScript script;
     script.Expect("他", [&](QWidget* dialog) {

@@ -7,7 +7,8 @@
 #include "platform/AfxRes.h"
 #include "platform/CWinApp.h"
 #include "platform/MemoryRegistry.h"
-#include "platform/fakes/FakeMessageService.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeMessageService.h"
 #include "view/CGridwickView.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -110,9 +112,8 @@ protected:
         m_view.SetDocument(&m_doc);
         m_view.OnInitialUpdate();
         m_service = std::make_unique<CQtPrintService>();
-        AfxSetPrintService(m_service.get());
+        m_installed.emplace(AfxGetPrintService, AfxSetPrintService, m_service.get());
     }
-    void TearDown() override { AfxSetPrintService(nullptr); }
 
     void MakeBoard(int width, int height)
     {
@@ -127,6 +128,7 @@ protected:
     CGridwickDoc m_doc;
     CountingView m_view;
     std::unique_ptr<CQtPrintService> m_service;
+    std::optional<CScopedHook<CPrintService*>> m_installed;
     FakeMessageService m_messages;
 };
 
@@ -292,7 +294,7 @@ TEST_F(NoPrinterTest, PreviewAndPrintSetupWorkOnThePdfPrinter)
         SCOPED_TRACE(c.locale);
         QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
         CQtPrintService service;
-        AfxSetPrintService(&service);
+        const CScopedHook installed(AfxGetPrintService, AfxSetPrintService, &service);
         m_view.m_nDraws = 0;
         {
             ModalScript script;
@@ -328,7 +330,6 @@ TEST_F(NoPrinterTest, PreviewAndPrintSetupWorkOnThePdfPrinter)
         EXPECT_TRUE(m_messages.m_messages.empty());
     }
     QLocale::setDefault(saved);
-    AfxSetPrintService(m_service.get());
 }
 
 // Shown scaled down from the printer's 1200 dots per inch, the grid lines and the outline stay

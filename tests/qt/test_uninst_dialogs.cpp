@@ -3,6 +3,7 @@
 #include "ModalScript.h"
 #include "platform/posix/FolderRegistry.h"
 #include "platform/qt/CQtDialogRunner.h"
+#include "tests/support/TempDir.h"
 #include "uninstall/CUninstConfirmDlg.h"
 #include "uninstall/Notice.h"
 #include "uninstall/RemoveRegistryData.h"
@@ -39,13 +40,12 @@ protected:
         ASSERT_EQ(registry.CreateKey(HKEY_CURRENT_USER, "Software\\SAVOKI.\\Gridwick\\Config", &key),
             ERROR_SUCCESS);
         registry.CloseKey(key);
-        AfxSetDialogRunner(&runner);
     }
-    void TearDown() override { AfxSetDialogRunner(nullptr); }
 
     QTemporaryDir home;
     CFolderRegistry registry{home.path().toStdString()};
     CQtDialogRunner runner{FindUninstDialogTemplate};
+    const CScopedHook<CDialogRunner*> installed{AfxGetDialogRunner, AfxSetDialogRunner, &runner};
 };
 
 TEST_F(UninstQtDialogs, OkShowsTheNoticeRemovesTheDataAndReportsCompletion)

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 // A fresh home for the desktop's per-user folders: HOME, XDG_DATA_HOME, XDG_CONFIG_HOME and
 // XDG_DATA_DIRS (an empty system folder of its own, so that an install on this machine cannot
@@ -18,21 +15,11 @@ class CDesktopHome {
 public:
     CDesktopHome()
         : m_dir("gw_desktop")
-    {
-        Set("HOME", m_dir.Str());
-        Set("XDG_DATA_HOME", DataHome());
-        Set("XDG_CONFIG_HOME", ConfigHome());
-        Set("XDG_DATA_DIRS", SystemData());
-    }
-    ~CDesktopHome()
-    {
-        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-            if (it->second)
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                ::unsetenv(it->first.c_str());
-        }
-    }
+        , m_home("HOME", m_dir.Str())
+        , m_dataHome("XDG_DATA_HOME", DataHome())
+        , m_configHome("XDG_CONFIG_HOME", ConfigHome())
+        , m_systemData("XDG_DATA_DIRS", SystemData())
+    { }
     CDesktopHome(const CDesktopHome&) = delete;
     CDesktopHome& operator=(const CDesktopHome&) = delete;
 
@@ -42,15 +29,11 @@ public:
     std::string operator/(const std::string& name) const { return m_dir / name; }
 
 private:
-    void Set(const char* name, const std::string& value)
-    {
-        const char* old = std::getenv(name);
-        m_saved.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
-        ::setenv(name, value.c_str(), 1);
-    }
-
     CTempDir m_dir;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    CScopedEnv m_home;
+    CScopedEnv m_dataHome;
+    CScopedEnv m_configHome;
+    CScopedEnv m_systemData;
 };
 
 // What a shell command wrote to its standard output, without the trailing line break.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 // A fresh folder below the system's temporary folder, removed with everything in it when the
 // object goes out of scope, also when an assertion ends the test early. Links inside are removed
@@ -34,21 +35,37 @@ private:
     std::filesystem::path m_path;
 };
 
-// Sets a hook for the rest of the scope and restores the value it had before, also when an
-// assertion ends the test early: `CScopedHook guard(g_pHook, &FailingAllocator);`.
+// Sets a test hook for the rest of the scope and restores the value it had before, also when an
+// assertion ends the test early. The hook is a variable,
+//     CScopedHook allocator(CGridwickDoc::s_pfnAllocateBoard, &FailingAllocator);
+// or a getter and its setter:
+//     CScopedHook printing(AfxGetPrintService, AfxSetPrintService, &service);
 template <typename T> class CScopedHook {
 public:
-    CScopedHook(T& hook, T value)
-        : m_hook(hook)
+    CScopedHook(T& hook, std::type_identity_t<T> value)
+        : m_pHook(&hook)
         , m_old(hook)
     {
-        m_hook = value;
+        hook = value;
     }
-    ~CScopedHook() { m_hook = m_old; }
+    CScopedHook(T (*get)(), void (*set)(T), std::type_identity_t<T> value)
+        : m_pfnSet(set)
+        , m_old(get())
+    {
+        set(value);
+    }
+    ~CScopedHook()
+    {
+        if (m_pfnSet != nullptr)
+            m_pfnSet(m_old);
+        else
+            *m_pHook = m_old;
+    }
     CScopedHook(const CScopedHook&) = delete;
     CScopedHook& operator=(const CScopedHook&) = delete;
 
 private:
-    T& m_hook;
+    T* m_pHook = nullptr;
+    void (*m_pfnSet)(T) = nullptr;
     T m_old;
 };

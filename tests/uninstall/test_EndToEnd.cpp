@@ -3,18 +3,18 @@
 #include "../app/AppTestSupport.h"
 
 #include "app/CGridwickApp.h"
-#include "platform/fakes/FakeMessageService.h"
-#include "platform/fakes/ScriptedDialogRunner.h"
 #include "platform/posix/FolderRegistry.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeMessageService.h"
+#include "tests/support/fakes/ScriptedDialogRunner.h"
 #include "uninstall/RemoveRegistryData.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <stdlib.h>
 
 namespace {
 
@@ -34,10 +34,9 @@ std::vector<std::string> Folders(const fs::path& root)
 
 TEST(UninstEndToEnd, CleanupRemovesWhatAStartAndExitOfGridwickWrote)
 {
-    char pattern[] = "/tmp/gw_e2e_XXXXXX";
-    const fs::path home = mkdtemp(pattern);
+    const CTempDir home("gw_e2e");
     const fs::path root = home / "registry";
-    const std::string board = (home / "glider.gwk").string();
+    const std::string board = home / "glider.gwk";
     {
         // A board file to open, so that the recent-file list has an entry.
         std::vector<char> bytes{12};
@@ -73,7 +72,6 @@ TEST(UninstEndToEnd, CleanupRemovesWhatAStartAndExitOfGridwickWrote)
     const std::vector<std::string> left{
         "HKEY_CLASSES_ROOT", "HKEY_CLASSES_ROOT/CLSID", "HKEY_CURRENT_USER", "HKEY_CURRENT_USER/Software"};
     EXPECT_EQ(Folders(root), left);
-    fs::remove_all(home);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "platform/MemoryRegistry.h"
-#include "platform/fakes/ScriptedDialogRunner.h"
+#include "tests/support/fakes/ScriptedDialogRunner.h"
 #include "uninstall/CUninstConfirmDlg.h"
 #include "uninstall/CenterDialog.h"
 #include "uninstall/Notice.h"

@@ -4,8 +4,8 @@
 #include "platform/CFrameWnd.h"
 #include "platform/CWinApp.h"
 #include "platform/MemoryRegistry.h"
-#include "platform/fakes/FakeWnd.h"
-#include "platform/fakes/RecordingDC.h"
+#include "tests/support/fakes/FakeWnd.h"
+#include "tests/support/fakes/RecordingDC.h"
 #include "view/CGridwickView.h"
 #include "view/CScrollMapper.h"
 

@@ -1,9 +1,9 @@
 #include "view/CDisplaySettingsDlg.h"
 
 #include "ViewFixture.h"
-#include "platform/fakes/ScriptedDialogRunner.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
+#include "tests/support/fakes/ScriptedDialogRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "view/CScrollMapper.h"
 
-#include "platform/fakes/FakeWnd.h"
-#include "platform/fakes/RecordingDC.h"
+#include "tests/support/fakes/FakeWnd.h"
+#include "tests/support/fakes/RecordingDC.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Services.h"
+#include "tests/support/TempDir.h"
 
 #include <deque>
 #include <string>
@@ -15,8 +16,7 @@ public:
         unsigned type;
     };
 
-    FakeMessageService();
-    ~FakeMessageService() override;
+    FakeMessageService() = default;
     FakeMessageService(const FakeMessageService&) = delete;
     FakeMessageService& operator=(const FakeMessageService&) = delete;
 
@@ -33,5 +33,5 @@ public:
 
 private:
     std::deque<int> m_answers;
-    CMessageService* m_pPrevious;
+    CScopedHook<CMessageService*> m_installed{AfxGetMessageService, AfxSetMessageService, this};
 };

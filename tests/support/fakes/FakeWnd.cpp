@@ -1,7 +1,7 @@
-#include "platform/fakes/FakeWnd.h"
+#include "tests/support/fakes/FakeWnd.h"
 
 #include "platform/CView.h"
-#include "platform/fakes/RecordingDC.h"
+#include "tests/support/fakes/RecordingDC.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/fakes/RecordingDC.h"
+#include "tests/support/fakes/RecordingDC.h"
 
 std::ostream& operator<<(std::ostream& os, const DCCall& call)
 {

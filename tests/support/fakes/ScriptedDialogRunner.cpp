@@ -6,14 +6,10 @@
 
 ScriptedDialogRunner::ScriptedDialogRunner(TemplateLookup lookup)
     : m_lookup(std::move(lookup))
-    , m_pPrevious(AfxGetDialogRunner())
-{
-    AfxSetDialogRunner(this);
-}
+{ }
 
 ScriptedDialogRunner::~ScriptedDialogRunner()
 {
-    AfxSetDialogRunner(m_pPrevious);
     for (const Expectation& expected : m_expected)
         ADD_FAILURE() << "expected dialog " << expected.templateId << " never appeared";
 }

@@ -3,6 +3,7 @@
 #include "FakeDialogWindow.h"
 #include "platform/CDialog.h"
 #include "platform/DialogTemplate.h"
+#include "tests/support/TempDir.h"
 
 #include <deque>
 #include <functional>
@@ -48,6 +49,6 @@ private:
     TemplateLookup m_lookup;
     std::deque<Expectation> m_expected;
     std::unique_ptr<FakeDialogWindow> m_lastWindow;
-    CDialogRunner* m_pPrevious;
     int m_nDialogsRun = 0;
+    CScopedHook<CDialogRunner*> m_installed{AfxGetDialogRunner, AfxSetDialogRunner, this};
 };

@@ -2,17 +2,6 @@
 
 #include "platform/AfxTypes.h"
 
-FakeMessageService::FakeMessageService()
-    : m_pPrevious(AfxGetMessageService())
-{
-    AfxSetMessageService(this);
-}
-
-FakeMessageService::~FakeMessageService()
-{
-    AfxSetMessageService(m_pPrevious);
-}
-
 int FakeMessageService::MessageBox(const std::string& text, unsigned type)
 {
     m_messages.push_back({text, type});

@@ -1,6 +1,7 @@
 #include "FakeDialogWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -34,22 +35,12 @@ FakeDialogWindow::FakeDialogWindow(const DialogTemplate* pTemplate)
 
 FakeDialogWindow::Control* FakeDialogWindow::Find(int id, ControlKind kind, const char* operation)
 {
-    auto it = m_controls.find(id);
-    if (it == m_controls.end()) {
-        if (!m_bFromTemplate) {
-            Control& control = m_controls[id];
-            control.kind = kind;
-            return &control;
-        }
-        m_errors.push_back(std::string(operation) + ": no control " + std::to_string(id));
-        return nullptr;
+    if (!m_bFromTemplate && m_controls.count(id) == 0) {
+        Control& control = m_controls[id];
+        control.kind = kind;
+        return &control;
     }
-    if (!KindFits(it->second.kind, kind)) {
-        m_errors.push_back(
-            std::string(operation) + ": control " + std::to_string(id) + " is of another kind");
-        return nullptr;
-    }
-    return &it->second;
+    return const_cast<Control*>(std::as_const(*this).Find(id, kind, operation));
 }
 
 const FakeDialogWindow::Control* FakeDialogWindow::Find(int id, ControlKind kind, const char* operation) const

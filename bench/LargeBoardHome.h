@@ -1,0 +1,35 @@
+#pragma once
+
+#include "board/CGridwickDoc.h"
+#include "tests/support/TempDir.h"
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+// A settings folder of the benchmark's own, removed with everything in it when the object goes
+// out of scope: XDG_CONFIG_HOME, and XDG_RUNTIME_DIR when it is not set, point into it. It holds
+// large.gwk, a 2000 x 2000 board with about half its cells live, the same ones on every run.
+class CLargeBoardHome {
+public:
+    explicit CLargeBoardHome(const std::string& prefix)
+        : m_dir(prefix)
+    {
+        ::setenv("XDG_CONFIG_HOME", m_dir.Str().c_str(), 1);
+        if (std::getenv("XDG_RUNTIME_DIR") == nullptr)
+            ::setenv("XDG_RUNTIME_DIR", m_dir.Str().c_str(), 1);
+        CGridwickDoc doc;
+        doc.m_nWidth = 2000;
+        doc.m_nHeight = 2000;
+        doc.AllocateBoard();
+        std::mt19937 rng(3);
+        for (int i = 0; i < 2000 * 2000; ++i)
+            doc.m_pCells[i] = static_cast<unsigned char>(rng() & 1);
+        doc.OnSaveDocument(BoardPath());
+    }
+
+    std::string BoardPath() const { return m_dir / "large.gwk"; }
+
+private:
+    CTempDir m_dir;
+};
