@@ -1,5 +1,8 @@
 #include "LargeBoardHome.h"
 #include "app/CGridwickApp.h"
+#include "app/qt/CGridwickQtServices.h"
+#include "app/qt/CQtFrameHost.h"
+#include "app/qt/CQtMainWindow.h"
 #include "platform/CCommandLineInfo.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CSingleDocTemplate.h"
