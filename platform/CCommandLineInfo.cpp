@@ -1,5 +1,8 @@
 #include "CCommandLineInfo.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include <cctype>
 
 namespace {
@@ -68,4 +71,21 @@ void ParseCommandLine(int argc, const char* const* argv, CCommandLineInfo& info)
             param.erase(0, 1);
         info.ParseParam(param, bFlag, i + 1 == argc);
     }
+}
+
+bool AnswerHelpOrVersion(int argc, const char* const* argv, const char* usage, const char* versionLine)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == nullptr)
+            continue;
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(usage, stdout);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts(versionLine);
+            return true;
+        }
+    }
+    return false;
 }

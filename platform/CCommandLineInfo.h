@@ -39,3 +39,8 @@ private:
 // "p", "pt" and "dde" exactly, "Embedding", "Automation", "Unregister" and "Unregserver" in any
 // case; other switches are ignored. A leading '/' starts a path here, never a switch.
 void ParseCommandLine(int argc, const char* const* argv, CCommandLineInfo& info);
+
+// Answers "--help" with usage and "--version" with versionLine on standard output, before anything
+// else of the program starts. Returns true when it answered one of them; the program then ends
+// with exit code 0.
+bool AnswerHelpOrVersion(int argc, const char* const* argv, const char* usage, const char* versionLine);

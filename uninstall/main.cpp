@@ -3,6 +3,7 @@
 
 #include "CUninstConfirmDlg.h"
 #include "UninstTemplates.h"
+#include "platform/CCommandLineInfo.h"
 #include "platform/posix/FolderRegistry.h"
 #include "platform/qt/CQtDialogRunner.h"
 #include "platform/qt/StartApplication.h"
@@ -48,16 +49,8 @@ QPixmap CrossIcon(int size)
 
 int main(int argc, char* argv[])
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts("uninst_gridwick " GRIDWICK_VERSION);
-            return 0;
-        }
-    }
+    if (AnswerHelpOrVersion(argc, argv, kUsage, "uninst_gridwick " GRIDWICK_VERSION))
+        return 0;
     const std::unique_ptr<QApplication> app = StartApplication(argc, argv, ReportNoDisplay, 0);
     QIcon icon;
     icon.addPixmap(CrossIcon(32));

@@ -60,16 +60,8 @@ bool InstallTerminationHandler()
 
 int main(int argc, char* argv[])
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts("Gridwick " GRIDWICK_VERSION);
-            return 0;
-        }
-    }
+    if (AnswerHelpOrVersion(argc, argv, kUsage, "Gridwick " GRIDWICK_VERSION))
+        return 0;
 
     const std::unique_ptr<QApplication> qtApp = StartApplication(argc, argv, ReportNoDisplay, 1);
     // Texts with numbers are built with the C conventions whatever the user's locale.

@@ -84,12 +84,12 @@ private:
     CUniqueFd m_fd;
 };
 
-} // namespace
-
-std::unique_ptr<CFile> CPosixFileSystem::OpenRead(const std::string& path, std::uint64_t* size, int* error)
+// Opens a regular file with the given access and tells its size; anything else (a folder, a
+// FIFO, a device) is refused with error 0. O_NONBLOCK keeps a FIFO without a writer from blocking
+// the open; fstat then refuses it, and the flag is cleared again for a regular file.
+std::unique_ptr<CFile> OpenRegular(const std::string& path, int access, std::uint64_t* size, int* error)
 {
-    // O_NONBLOCK keeps a FIFO without a writer from blocking the open; fstat then refuses it.
-    CUniqueFd fd(RetryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
+    CUniqueFd fd(RetryOnInterrupt([&] { return ::open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC); }));
     if (!fd) {
         *error = errno;
         return nullptr;
@@ -103,30 +103,22 @@ std::unique_ptr<CFile> CPosixFileSystem::OpenRead(const std::string& path, std::
         *error = 0;
         return nullptr;
     }
-    // Reads of a regular file never block; the flag only matters for what was refused above.
     ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
     *size = static_cast<std::uint64_t>(st.st_size);
     return std::make_unique<CPosixFile>(std::move(fd));
 }
 
+} // namespace
+
+std::unique_ptr<CFile> CPosixFileSystem::OpenRead(const std::string& path, std::uint64_t* size, int* error)
+{
+    return OpenRegular(path, O_RDONLY, size, error);
+}
+
 std::unique_ptr<CFile> CPosixFileSystem::OpenWrite(const std::string& path, int* error)
 {
-    CUniqueFd fd(RetryOnInterrupt([&] { return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); }));
-    if (!fd) {
-        *error = errno;
-        return nullptr;
-    }
-    struct stat st { };
-    if (::fstat(fd.Get(), &st) != 0) {
-        *error = errno;
-        return nullptr;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        *error = 0;
-        return nullptr;
-    }
-    ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
-    return std::make_unique<CPosixFile>(std::move(fd));
+    std::uint64_t size = 0;
+    return OpenRegular(path, O_WRONLY, &size, error);
 }
 
 std::unique_ptr<CFile> CPosixFileSystem::CreateUnique(const std::string& folder, const std::string& prefix,
