@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -51,6 +52,34 @@ std::string Picture(const Board& cells, int width)
     return out;
 }
 
+// Checks what a step reports against the boards before and after it: rows exactly the first to
+// the last changed row, columns holding every changed column, empty when no byte changed.
+void ExpectChangesReported(const Board& before, const Board& after, int width, const StepChanges& changes)
+{
+    StepChanges exact;
+    bool any = false;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i] == after[i])
+            continue;
+        const int x = static_cast<int>(i % static_cast<std::size_t>(width));
+        const int y = static_cast<int>(i / static_cast<std::size_t>(width));
+        if (!any)
+            exact = {x, y, x + 1, y + 1};
+        exact = {std::min(exact.left, x), std::min(exact.top, y), std::max(exact.right, x + 1), y + 1};
+        any = true;
+    }
+    if (!any) {
+        EXPECT_EQ(changes, StepChanges{});
+        return;
+    }
+    EXPECT_EQ(changes.top, exact.top);
+    EXPECT_EQ(changes.bottom, exact.bottom);
+    EXPECT_GE(changes.left, 0);
+    EXPECT_LE(changes.left, exact.left);
+    EXPECT_GE(changes.right, exact.right);
+    EXPECT_LE(changes.right, width);
+}
+
 TEST(BoardStep, MatchesTheLiteralRuleOnRandomBoardsOfManyShapes)
 {
     struct Shape {
@@ -75,8 +104,10 @@ TEST(BoardStep, MatchesTheLiteralRuleOnRandomBoardsOfManyShapes)
                 // The scratch array's contents between steps mean nothing.
                 for (int i = 0; i < s.width * s.height; ++i)
                     doc.m_pCounts[i] = static_cast<unsigned char>(rng());
+                const Board before = expected;
                 ReferenceStep(expected, s.width, s.height);
                 doc.NextGeneration();
+                ExpectChangesReported(before, expected, s.width, doc.GetLastStepChanges());
                 ASSERT_EQ(CellsOf(doc), expected) << s.width << " x " << s.height << ", " << density
                                                   << " % live, generation " << g + 1 << "\n"
                                                   << Picture(expected, s.width) << "\n"
@@ -114,12 +145,54 @@ TEST(BoardStep, WidthsOneColumnOverWholeBlocksFollowTheRuleInEveryVersion)
                     for (int g = 1; g <= 3; ++g) {
                         for (unsigned char& b : scratch)
                             b = static_cast<unsigned char>(rng());
+                        const Board before = expected;
                         ReferenceStep(expected, width, height);
-                        StepBoardWith(v.version, cells.data(), scratch.data(), width, height);
+                        const StepChanges changes
+                            = StepBoardWith(v.version, cells.data(), scratch.data(), width, height);
+                        ExpectChangesReported(before, expected, width, changes);
                         ASSERT_EQ(cells, expected) << v.block << "-byte version, " << width << " x " << height
                                                    << ", " << density << " % live, generation " << g;
                     }
                 }
+            }
+        }
+    }
+}
+
+// Sparse boards, where knowing the changed rows saves repainting: each version and the narrow
+// path report the rows of a blinker, nothing for a still block, and border rows that change.
+TEST(BoardStep, ReportsTheRowsItChangedInEveryVersion)
+{
+    struct Case {
+        const char* name;
+        std::vector<Cell> before;
+        int top;
+        int bottom;
+    };
+    const Case cases[] = {
+        {"horizontal blinker turns vertical", {{5, 20}, {6, 20}, {7, 20}}, 19, 22},
+        {"vertical blinker turns horizontal", {{9, 30}, {9, 31}, {9, 32}}, 30, 33},
+        {"still block changes nothing", {{4, 4}, {5, 4}, {4, 5}, {5, 5}}, 0, 0},
+        {"lone cell in the last row dies", {{8, 39}}, 39, 40},
+        {"blinker under the top border reaches row 0", {{4, 1}, {5, 1}, {6, 1}}, 0, 3},
+        {"dead board", {}, 0, 0},
+    };
+    const StepVersion versions[] = {StepVersion::Sse2, StepVersion::Avx2, StepVersion::Avx512};
+    for (const StepVersion version : versions) {
+        if (!IsStepVersionAvailable(version))
+            continue;
+        for (int width : {11, 200}) {
+            const int height = 40;
+            for (const Case& c : cases) {
+                Board cells(static_cast<std::size_t>(width) * height, 0);
+                for (const Cell& cell : c.before)
+                    cells[cell.y * width + cell.x] = cell.value;
+                Board scratch(cells.size(), 0x5A);
+                const StepChanges changes
+                    = StepBoardWith(version, cells.data(), scratch.data(), width, height);
+                EXPECT_EQ(changes.top, c.top) << c.name << ", width " << width;
+                EXPECT_EQ(changes.bottom, c.bottom) << c.name << ", width " << width;
+                EXPECT_EQ(changes.IsEmpty(), c.top == c.bottom) << c.name << ", width " << width;
             }
         }
     }
