@@ -29,6 +29,8 @@ public:
     }
 
     std::string BoardPath() const { return m_dir / "large.gwk"; }
+    // The path of another file in the folder.
+    std::string Path(const std::string& name) const { return m_dir / name; }
 
 private:
     CTempDir m_dir;

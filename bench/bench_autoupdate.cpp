@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -26,15 +27,17 @@
 // Auto-update as a user runs it: the whole program's pieces (main window with its title, tool
 // bar and status bar, the view widget, the document) on a 2000 x 2000 random board, the view
 // filling a 1600 x 1200 client area, for a few seconds: at pitch 1 every 10 ms and every second,
-// and at pitch 10 with grid lines every 10 ms. Reports generations a second (over the whole
-// seconds run) and the process's CPU time per generation (step, title, drawing, showing). On
-// Qt's offscreen platform by default; QT_QPA_PLATFORM=xcb under an X server (xvfb-run) adds
-// the window system. GW_AUTOUPDATE_SHOT=prefix saves the window at the end of each run as
+// and at pitch 10 with grid lines every 10 ms; and at pitch 1 every 10 ms on a board that changes
+// only in three rows (blinkers side by side), where a tick repaints only those rows. Reports generations a
+// second (over the whole seconds run) and the process's CPU time per generation (step, title, drawing,
+// showing). On Qt's offscreen platform by default; QT_QPA_PLATFORM=xcb under an X server (xvfb-run) adds the
+// window system. GW_AUTOUPDATE_SHOT=prefix saves the window at the end of each run as
 // prefix-<interval>ms-pitch<pitch>.png.
 
 namespace {
 
 std::string g_boardPath;
+std::string g_blinkersPath;
 
 double ProcessCpuSeconds()
 {
@@ -43,7 +46,8 @@ double ProcessCpuSeconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-void RunAutoUpdate(benchmark::State& state, int intervalMs, int pitch, bool gridLines)
+void RunAutoUpdate(benchmark::State& state, int intervalMs, int pitch, bool gridLines,
+    const std::string& boardPath = g_boardPath)
 {
     constexpr int kSeconds = 4;
     for (auto _ : state) {
@@ -58,7 +62,7 @@ void RunAutoUpdate(benchmark::State& state, int intervalMs, int pitch, bool grid
         app.WriteProfileInt("Config", "DrawCellLine", gridLines ? 1 : 0);
         app.WriteProfileInt("Config", "ForceAutoUpdate", 1);
 
-        const char* argv[] = {"Gridwick", g_boardPath.c_str()};
+        const char* argv[] = {"Gridwick", boardPath.c_str()};
         CCommandLineInfo info;
         ParseCommandLine(2, argv, info);
         if (!app.InitInstance(info, host, "/usr/local/bin/Gridwick")) {
@@ -127,11 +131,17 @@ void BM_AutoUpdate10msPitch10GridLines(benchmark::State& state)
     RunAutoUpdate(state, 10, 10, true);
 }
 
+void BM_AutoUpdate10msPitch1Blinkers(benchmark::State& state)
+{
+    RunAutoUpdate(state, 10, 1, false, g_blinkersPath);
+}
+
 } // namespace
 
 BENCHMARK(BM_AutoUpdate10msPitch1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AutoUpdate1sPitch1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AutoUpdate10msPitch10GridLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AutoUpdate10msPitch1Blinkers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
@@ -140,6 +150,19 @@ int main(int argc, char** argv)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const CLargeBoardHome home("gw_bench_autoupdate");
     g_boardPath = home.BoardPath();
+    g_blinkersPath = home.Path("blinkers.gwk");
+    {
+        // Blinkers in row 600, every fourth column: rows 599 to 601 change, the rest stays dead.
+        CGridwickDoc doc;
+        doc.m_nWidth = 2000;
+        doc.m_nHeight = 2000;
+        doc.AllocateBoard();
+        std::fill(doc.m_pCells, doc.m_pCells + 2000 * 2000, 0);
+        for (int x = 4; x + 3 < 1996; x += 4)
+            for (int i = 0; i < 3; ++i)
+                doc.m_pCells[600 * 2000 + x + i] = 1;
+        doc.OnSaveDocument(g_blinkersPath);
+    }
 
     QApplication qtApp(argc, argv);
     benchmark::Initialize(&argc, argv);

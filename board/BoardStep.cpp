@@ -1,6 +1,8 @@
 #include "BoardStep.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 // The step walks the board from the top and keeps, in scratch rows, for the row r it is at:
@@ -20,6 +22,11 @@
 // works from bytes read before that part of the row was written. N is 16 (SSE2, any x86-64), 32
 // (AVX2) or 64 (AVX-512); the wider versions are compiled for their instruction sets and picked at
 // run time.
+//
+// Where bytes change, the step notes it at little cost: each block's new bytes XOR its old ones
+// are ORed into a vector per row, which tells after the row whether it changed. Columns are not
+// tracked: ORing each block into a scratch row of changed columns costs a load and a store per
+// block, about a sixth more time on the largest board.
 
 #if defined(__GNUC__) && !defined(__clang__)
 // The vector helpers below are always inlined; no vector crosses a call boundary.
@@ -46,6 +53,17 @@ template <int N> GW_INLINE typename Lanes<N>::Vector Load(const Byte* p)
 template <int N> GW_INLINE void Store(Byte* p, const typename Lanes<N>::Vector& v)
 {
     std::memcpy(p, &v, N);
+}
+
+// Whether any lane is non-zero.
+template <int N> GW_INLINE bool AnySet(const typename Lanes<N>::Vector& v)
+{
+    std::uint64_t words[N / 8];
+    std::memcpy(words, &v, N);
+    std::uint64_t any = 0;
+    for (int j = 0; j < N / 8; ++j)
+        any |= words[j];
+    return any != 0;
 }
 
 // 1 for each live byte, 0 for each dead one.
@@ -129,39 +147,55 @@ struct ScratchRows {
 };
 
 // New bytes of one block of row y, from its old bytes and, when row y + 1 is interior
-// (NextInterior), that row's bytes at next; otherwise T(y + 1) is zero.
+// (NextInterior), that row's bytes at next; otherwise T(y + 1) is zero. ORs the changed bits
+// into rowChanges.
 template <int N, bool Masked, bool NextInterior>
 GW_INLINE void StepBlock(Byte* out, const typename Lanes<N>::Vector& old, const Byte* next,
-    const ScratchRows& s, const BlockMasks<N>& masks)
+    const ScratchRows& s, const BlockMasks<N>& masks, typename Lanes<N>::Vector& rowChanges)
 {
     using Vector = typename Lanes<N>::Vector;
     const Vector a = Load<N>(s.a);
+    Vector result;
     if constexpr (NextInterior) {
         const Triple<N> below = TripleAt<N, Masked>(next, masks);
         Store<N>(s.nextT, below.sum);
         Store<N>(s.nextA, Load<N>(s.t) + below.sides);
-        Store<N>(out, Rule<N>(a + below.sum, old));
+        result = Rule<N>(a + below.sum, old);
     } else {
         Store<N>(s.nextT, Vector{});
         Store<N>(s.nextA, Load<N>(s.t));
-        Store<N>(out, Rule<N>(a, old));
+        result = Rule<N>(a, old);
     }
+    Store<N>(out, result);
+    rowChanges |= result ^ old;
 }
+
+// The changed bits of the two rows of a pair pass, ORed over the blocks done so far.
+template <int N> struct PairChanges {
+    typename Lanes<N>::Vector first;
+    typename Lanes<N>::Vector second;
+};
 
 // New bytes of one block of the interior rows y and y + 1, where row y + 2 is interior too. row0
 // receives row y's new bytes (old0 holds them before the step); row1 and row2 point at the same
 // columns of rows y + 1 and y + 2, of which row1 and one byte either side are not yet written.
-// Returns row y + 1's new bytes, for the caller to store.
+// Returns row y + 1's new bytes, for the caller to store; notes the changes as StepBlock does.
 template <int N, bool Masked>
 GW_INLINE typename Lanes<N>::Vector StepPairBlock(Byte* row0, const typename Lanes<N>::Vector& old0,
-    const Byte* row1, const Byte* row2, const ScratchRows& s, const BlockMasks<N>& masks)
+    const Byte* row1, const Byte* row2, const ScratchRows& s, const BlockMasks<N>& masks,
+    PairChanges<N>& changes)
 {
+    using Vector = typename Lanes<N>::Vector;
     const Triple<N> first = TripleAt<N, Masked>(row1, masks);
     const Triple<N> second = TripleAt<N, Masked>(row2, masks);
     Store<N>(s.nextT, second.sum);
     Store<N>(s.nextA, first.sum + second.sides);
-    Store<N>(row0, Rule<N>(Load<N>(s.a) + first.sum, old0));
-    return Rule<N>(Load<N>(s.t) + first.sides + second.sum, first.old);
+    const Vector out0 = Rule<N>(Load<N>(s.a) + first.sum, old0);
+    Store<N>(row0, out0);
+    const Vector out1 = Rule<N>(Load<N>(s.t) + first.sides + second.sum, first.old);
+    changes.first |= out0 ^ old0;
+    changes.second |= out1 ^ first.old;
+    return out1;
 }
 
 // Where the blocks of a row start: the first at 0; unmasked ones from N while they stay clear of
@@ -175,20 +209,22 @@ template <int N> struct RowPlan {
     BlockMasks<N> end;
 };
 
-// Row y alone, as StepBlock describes, in the blocks of plan.
+// Row y alone, as StepBlock describes, in the blocks of plan. Answers whether a byte changed.
 template <int N, bool NextInterior>
-GW_INLINE void StepRow(Byte* row, int width, const ScratchRows& s, const RowPlan<N>& plan)
+GW_INLINE bool StepRow(Byte* row, int width, const ScratchRows& s, const RowPlan<N>& plan)
 {
     const Byte* next = row + width;
     const auto lastOld = Load<N>(row + plan.last);
-    StepBlock<N, true, NextInterior>(row, Load<N>(row), next, s, plan.first);
+    typename Lanes<N>::Vector changes{};
+    StepBlock<N, true, NextInterior>(row, Load<N>(row), next, s, plan.first, changes);
     int x = N;
     for (; x < plan.middleEnd; x += N)
-        StepBlock<N, false, NextInterior>(row + x, Load<N>(row + x), next + x, s.At(x), plan.first);
+        StepBlock<N, false, NextInterior>(row + x, Load<N>(row + x), next + x, s.At(x), plan.first, changes);
     if (x < plan.last)
-        StepBlock<N, true, NextInterior>(row + x, Load<N>(row + x), next + x, s.At(x), plan.gap);
+        StepBlock<N, true, NextInterior>(row + x, Load<N>(row + x), next + x, s.At(x), plan.gap, changes);
     const int l = plan.last;
-    StepBlock<N, true, NextInterior>(row + l, lastOld, next + l, s.At(l), plan.end);
+    StepBlock<N, true, NextInterior>(row + l, lastOld, next + l, s.At(l), plan.end, changes);
+    return AnySet<N>(changes);
 }
 
 // Rows y and y + 1 as StepPairBlock describes, in the blocks of plan.
@@ -199,28 +235,33 @@ template <int N> struct PairRows {
     // Row y + 1's new bytes of the block before, still to be stored at column pendingAt.
     typename Lanes<N>::Vector pending;
     int pendingAt;
+    PairChanges<N> changes;
 };
 
 template <int N, bool Masked>
 GW_INLINE void StepPairAt(PairRows<N>& rows, int x, const typename Lanes<N>::Vector& old0,
     const ScratchRows& s, const BlockMasks<N>& masks)
 {
-    const auto out1
-        = StepPairBlock<N, Masked>(rows.row0 + x, old0, rows.row1 + x, rows.row2 + x, s.At(x), masks);
+    const auto out1 = StepPairBlock<N, Masked>(
+        rows.row0 + x, old0, rows.row1 + x, rows.row2 + x, s.At(x), masks, rows.changes);
     Store<N>(rows.row1 + rows.pendingAt, rows.pending);
     rows.pending = out1;
     rows.pendingAt = x;
 }
 
+// Answers the changed bits of both rows, ORed over their blocks.
 template <int N>
-GW_INLINE void StepRowPair(Byte* row0, int width, const ScratchRows& s, const RowPlan<N>& plan)
+GW_INLINE PairChanges<N> StepRowPair(Byte* row0, int width, const ScratchRows& s, const RowPlan<N>& plan)
 {
     PairRows<N> rows;
     rows.row0 = row0;
     rows.row1 = row0 + width;
     rows.row2 = rows.row1 + width;
+    rows.changes.first = typename Lanes<N>::Vector{};
+    rows.changes.second = typename Lanes<N>::Vector{};
     const auto lastOld0 = Load<N>(row0 + plan.last);
-    rows.pending = StepPairBlock<N, true>(row0, Load<N>(row0), rows.row1, rows.row2, s, plan.first);
+    rows.pending
+        = StepPairBlock<N, true>(row0, Load<N>(row0), rows.row1, rows.row2, s, plan.first, rows.changes);
     rows.pendingAt = 0;
     int x = N;
     for (; x < plan.middleEnd; x += N)
@@ -229,10 +270,25 @@ GW_INLINE void StepRowPair(Byte* row0, int width, const ScratchRows& s, const Ro
         StepPairAt<N, true>(rows, x, Load<N>(row0 + x), s, plan.gap);
     StepPairAt<N, true>(rows, plan.last, lastOld0, s, plan.end);
     Store<N>(rows.row1 + rows.pendingAt, rows.pending);
+    return rows.changes;
 }
 
+// Rows top to bottom - 1 as the step goes down the board, the first and the last it notes.
+struct ChangedRows {
+    int top = 0;
+    int bottom = 0;
+
+    void Note(int y)
+    {
+        if (top == bottom)
+            top = y;
+        bottom = y + 1;
+    }
+};
+
 // The step for boards of at least 4 rows and at least N columns; scratch needs 4 x width bytes.
-template <int N> GW_INLINE void StepInBlocks(Byte* cells, Byte* scratch, int width, int height)
+// Answers the changed rows exactly, and all columns when a row changed.
+template <int N> GW_INLINE StepChanges StepInBlocks(Byte* cells, Byte* scratch, int width, int height)
 {
     RowPlan<N> plan;
     plan.middleEnd = N;
@@ -249,27 +305,50 @@ template <int N> GW_INLINE void StepInBlocks(Byte* cells, Byte* scratch, int wid
     ScratchRows s = {scratch, scratch + w, scratch + 2 * w, scratch + 3 * w};
     auto turn = [&s]() { s = {s.nextA, s.nextT, s.a, s.t}; };
     auto rowAt = [&](int y) { return cells + static_cast<std::size_t>(y) * w; };
+    ChangedRows rows;
 
     // Row 0, then pairs of rows while the row below the pair is interior, then the rest.
-    StepRow<N, true>(rowAt(0), width, s, plan);
+    if (StepRow<N, true>(rowAt(0), width, s, plan))
+        rows.Note(0);
     turn();
     int y = 1;
     for (; y + 2 <= height - 2; y += 2) {
-        StepRowPair<N>(rowAt(y), width, s, plan);
+        const PairChanges<N> pair = StepRowPair<N>(rowAt(y), width, s, plan);
+        if (AnySet<N>(pair.first))
+            rows.Note(y);
+        if (AnySet<N>(pair.second))
+            rows.Note(y + 1);
         turn();
     }
     for (; y < height; ++y) {
-        if (y + 1 <= height - 2)
-            StepRow<N, true>(rowAt(y), width, s, plan);
-        else
-            StepRow<N, false>(rowAt(y), width, s, plan);
+        const bool changed = y + 1 <= height - 2 ? StepRow<N, true>(rowAt(y), width, s, plan)
+                                                 : StepRow<N, false>(rowAt(y), width, s, plan);
+        if (changed)
+            rows.Note(y);
         turn();
     }
+
+    if (rows.top == rows.bottom)
+        return {};
+    return {0, rows.top, width, rows.bottom};
+}
+
+// Widens box to hold the cell at column x, row y.
+void Include(StepChanges& box, int x, int y)
+{
+    if (box.IsEmpty()) {
+        box = {x, y, x + 1, y + 1};
+        return;
+    }
+    box.left = std::min(box.left, x);
+    box.top = std::min(box.top, y);
+    box.right = std::max(box.right, x + 1);
+    box.bottom = std::max(box.bottom, y + 1);
 }
 
 // The rule as it reads, with a full array of counts: for boards narrower than a block or lower
-// than 4 rows.
-void StepCountingEachNeighbour(Byte* cells, Byte* counts, int width, int height)
+// than 4 rows. Answers the exact block of changed cells.
+StepChanges StepCountingEachNeighbour(Byte* cells, Byte* counts, int width, int height)
 {
     const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::memset(counts, 0, n);
@@ -283,33 +362,41 @@ void StepCountingEachNeighbour(Byte* cells, Byte* counts, int width, int height)
                         ++counts[(y + dy) * width + x + dx];
         }
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (counts[i] == 3)
-            cells[i] = 1;
-        else if (counts[i] != 2)
-            cells[i] = 0;
+    StepChanges changes;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i
+                = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+            const Byte next = counts[i] == 3 ? 1 : counts[i] == 2 ? cells[i] : 0;
+            if (next != cells[i]) {
+                cells[i] = next;
+                Include(changes, x, y);
+            }
+        }
     }
+    return changes;
 }
 
 // GCC on x86-64 also builds the AVX2 and AVX-512 versions; other compilers (clang for the fuzzer)
 // build the SSE2 one only.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define GW_STEP_WIDE 1
-__attribute__((target("avx2"))) void StepAvx2(Byte* cells, Byte* scratch, int width, int height)
+__attribute__((target("avx2"))) StepChanges StepAvx2(Byte* cells, Byte* scratch, int width, int height)
 {
-    StepInBlocks<32>(cells, scratch, width, height);
+    return StepInBlocks<32>(cells, scratch, width, height);
 }
-__attribute__((target("arch=x86-64-v4"))) void StepAvx512(Byte* cells, Byte* scratch, int width, int height)
+__attribute__((target("arch=x86-64-v4"))) StepChanges StepAvx512(
+    Byte* cells, Byte* scratch, int width, int height)
 {
-    StepInBlocks<64>(cells, scratch, width, height);
+    return StepInBlocks<64>(cells, scratch, width, height);
 }
 #else
 #define GW_STEP_WIDE 0
 #endif
 
-void StepSse2(Byte* cells, Byte* scratch, int width, int height)
+StepChanges StepSse2(Byte* cells, Byte* scratch, int width, int height)
 {
-    StepInBlocks<16>(cells, scratch, width, height);
+    return StepInBlocks<16>(cells, scratch, width, height);
 }
 
 } // namespace
@@ -333,35 +420,36 @@ bool IsStepVersionAvailable(StepVersion version)
     return false;
 }
 
-void StepBoardWith(StepVersion version, unsigned char* cells, unsigned char* scratch, int width, int height)
+StepChanges StepBoardWith(
+    StepVersion version, unsigned char* cells, unsigned char* scratch, int width, int height)
 {
     if (width < 3 || height < 3) {
         // No interior cell: every count is 0 and every cell dies.
+        StepChanges changes;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (cells[y * width + x] != 0)
+                    Include(changes, x, y);
         std::memset(cells, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        return;
+        return changes;
     }
 #if GW_STEP_WIDE
-    if (height >= 4 && version == StepVersion::Avx512 && width >= 64) {
-        StepAvx512(cells, scratch, width, height);
-        return;
-    }
-    if (height >= 4 && version != StepVersion::Sse2 && width >= 32) {
-        StepAvx2(cells, scratch, width, height);
-        return;
-    }
+    if (height >= 4 && version == StepVersion::Avx512 && width >= 64)
+        return StepAvx512(cells, scratch, width, height);
+    if (height >= 4 && version != StepVersion::Sse2 && width >= 32)
+        return StepAvx2(cells, scratch, width, height);
 #else
     static_cast<void>(version);
 #endif
     if (width >= 16 && height >= 4)
-        StepSse2(cells, scratch, width, height);
-    else
-        StepCountingEachNeighbour(cells, scratch, width, height);
+        return StepSse2(cells, scratch, width, height);
+    return StepCountingEachNeighbour(cells, scratch, width, height);
 }
 
-void StepBoard(unsigned char* cells, unsigned char* scratch, int width, int height)
+StepChanges StepBoard(unsigned char* cells, unsigned char* scratch, int width, int height)
 {
     static const StepVersion widest = IsStepVersionAvailable(StepVersion::Avx512) ? StepVersion::Avx512
         : IsStepVersionAvailable(StepVersion::Avx2)                               ? StepVersion::Avx2
                                                                                   : StepVersion::Sse2;
-    StepBoardWith(widest, cells, scratch, width, height);
+    return StepBoardWith(widest, cells, scratch, width, height);
 }

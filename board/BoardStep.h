@@ -1,11 +1,25 @@
 #pragma once
 
+// A block of cells that holds every cell whose byte one step changed: columns left to right - 1
+// of rows top to bottom - 1. Its rows are exactly the first to the last changed row; its columns
+// may be wider than the changed ones (the vector versions answer the whole width). All four are 0
+// when no byte changed.
+struct StepChanges {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    bool IsEmpty() const { return left >= right || top >= bottom; }
+    bool operator==(const StepChanges&) const = default;
+};
+
 // One generation of a width x height board of cell bytes, in place. Only interior cells (not in
 // the outermost ring) count as neighbours; every cell, border included, then takes the rule: a
 // count of 3 makes it 1, a count of 2 keeps its byte, any other count makes it 0. scratch holds
 // width x height bytes whose contents mean nothing before or after. Allocates nothing. Runs the
-// widest version of the step that this processor has.
-void StepBoard(unsigned char* cells, unsigned char* scratch, int width, int height);
+// widest version of the step that this processor has. Answers where it changed cells.
+StepChanges StepBoard(unsigned char* cells, unsigned char* scratch, int width, int height);
 
 // The versions of the step, by the vector instructions they use. All give the same boards.
 enum class StepVersion { Sse2, Avx2, Avx512 };
@@ -15,4 +29,5 @@ bool IsStepVersionAvailable(StepVersion version);
 
 // StepBoard with the given version, which must be available; boards too narrow for its vectors
 // take the next narrower one.
-void StepBoardWith(StepVersion version, unsigned char* cells, unsigned char* scratch, int width, int height);
+StepChanges StepBoardWith(
+    StepVersion version, unsigned char* cells, unsigned char* scratch, int width, int height);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoardStep.h"
 #include "platform/CDocument.h"
 
 #include <cstddef>
@@ -40,6 +41,9 @@ public:
     // One step of the game. The border ring follows the rule with its interior neighbours but
     // never counts as a neighbour itself; a count of exactly 2 keeps the cell's byte as it is.
     void NextGeneration();
+    // The cells whose byte the last NextGeneration changed, as a block (empty when none changed
+    // or there was no board); only meaningful until the cells change otherwise.
+    const StepChanges& GetLastStepChanges() const { return m_lastStepChanges; }
     // Asks the application to compose the main frame's title anew.
     void RefreshTitle();
 
@@ -60,4 +64,5 @@ public:
 
 private:
     bool m_bAppLocked = false;
+    StepChanges m_lastStepChanges;
 };

@@ -8,6 +8,7 @@
 #include "view/CDisplaySettingsDlg.h"
 #include "view/CScrollMapper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -304,13 +305,44 @@ void CGridwickView::OnTimer(unsigned id)
     if (id == kAutoUpdateTimer) {
         // The timer is killed during the step and re-armed after it, so expiries never pile up.
         StopAutoUpdate(false);
-        if (CGridwickDoc* pDoc = GetDocument())
-            pDoc->NextGeneration();
-        if (m_pWnd != nullptr)
-            m_pWnd->Invalidate(false);
+        StepAndInvalidate();
         StartAutoUpdate(false);
     }
     CView::OnTimer(id);
+}
+
+void CGridwickView::StepAndInvalidate()
+{
+    CGridwickDoc* pDoc = GetDocument();
+    if (pDoc == nullptr)
+        return;
+    pDoc->NextGeneration();
+    const StepChanges& changes = pDoc->GetLastStepChanges();
+    if (m_pWnd == nullptr || changes.IsEmpty())
+        return;
+    const CScrollMapper& m = theBoardMapper;
+    if (m.m_pWnd != m_pWnd) {
+        // Not fitted to this window yet: its first paint, still to come, draws everything.
+        m_pWnd->Invalidate(false);
+        return;
+    }
+    // The mapper is as the last paint fitted it; a size or scroll change since then has asked
+    // for a whole repaint already.
+    CRect range;
+    m.GetVisibleRange(range);
+    const int left = std::max(range.left, changes.left);
+    const int top = std::max(range.top, changes.top);
+    const int right = std::min(range.right, changes.right);
+    const int bottom = std::min(range.bottom, changes.bottom);
+    if (left >= right || top >= bottom)
+        return;
+    // Cells partly in sight reach past the client area, which the mapper's device rectangle is.
+    const CRect rect{std::max(m.WorldToDevX(static_cast<float>(left)), m.m_nDevX),
+        std::max(m.WorldToDevY(static_cast<float>(top)), m.m_nDevY),
+        std::min(m.WorldToDevX(static_cast<float>(right)), m.m_nDevX + m.m_nDevW),
+        std::min(m.WorldToDevY(static_cast<float>(bottom)), m.m_nDevY + m.m_nDevH)};
+    if (rect.left < rect.right && rect.top < rect.bottom)
+        m_pWnd->InvalidateRect(&rect, false);
 }
 
 void CGridwickView::OnRButtonDown(unsigned flags, CPoint point)
@@ -353,10 +385,7 @@ bool CGridwickView::OnCmdMsg(unsigned id, CCmdUI* pCmdUI)
 void CGridwickView::OnRunStep()
 {
     StopAutoUpdate(true);
-    if (CGridwickDoc* pDoc = GetDocument())
-        pDoc->NextGeneration();
-    if (m_pWnd != nullptr)
-        m_pWnd->Invalidate(false);
+    StepAndInvalidate();
 }
 
 void CGridwickView::OnRunAutoStart()

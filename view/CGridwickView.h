@@ -44,7 +44,8 @@ public:
     // Toggles auto-update; each press of a double click toggles.
     void OnRButtonDown(unsigned flags, CPoint point) override;
     void OnRButtonDblClk(unsigned flags, CPoint point) override;
-    // Timer 1 is one auto-update step: kill, step, repaint without erasing, re-arm.
+    // Timer 1 is one auto-update step: kill, step, repaint the changed cells without erasing,
+    // re-arm.
     void OnTimer(unsigned id) override;
     // Stops auto-update unless m_bForceAutoUpdate is set.
     void OnKillFocus() override;
@@ -87,6 +88,9 @@ private:
     void ScrollAxis(int bar, unsigned code, unsigned pos);
     // The title refresh request, when there is an application.
     static void RefreshTitle();
+    // Steps the document and invalidates, once and without erasing, the client pixels of the
+    // visible cells the step changed; nothing when it changed none of them.
+    void StepAndInvalidate();
 
     // Device x of each visible column edge and device y of each visible row edge, reused from
     // paint to paint.

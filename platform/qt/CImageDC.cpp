@@ -77,12 +77,20 @@ bool Ascending(const int* edges, int n)
 
 } // namespace
 
-CImageDC::CImageDC(QImage& image, CWnd* pWnd)
+CImageDC::CImageDC(QImage& image, CWnd* pWnd, const QRect& clip)
     : m_image(image)
     , m_pWnd(pWnd)
     , m_pBits(image.bits())
     , m_nStride(static_cast<std::size_t>(image.bytesPerLine()))
-{ }
+{
+    const QRect area = clip.isNull() ? image.rect() : clip.intersected(image.rect());
+    if (!area.isEmpty()) {
+        m_nLeft = area.left();
+        m_nTop = area.top();
+        m_nRight = area.right() + 1;
+        m_nBottom = area.bottom() + 1;
+    }
+}
 
 std::uint32_t CImageDC::PixelOf(COLORREF colour)
 {
@@ -93,8 +101,8 @@ std::uint32_t CImageDC::PixelOf(COLORREF colour)
 
 void CImageDC::FillSpan(std::uint32_t* row, int x0, int x1, std::uint32_t pixel) const
 {
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, m_image.width());
+    x0 = std::max(x0, m_nLeft);
+    x1 = std::min(x1, m_nRight);
     if (x0 < x1)
         std::fill(row + x0, row + x1, pixel);
 }
@@ -103,10 +111,10 @@ void CImageDC::FillSolidRect(const CRect& rect, COLORREF colour)
 {
     m_crBk = colour;
     m_bDrawn = true;
-    const int x0 = std::max(rect.left, 0);
-    const int x1 = std::min(rect.right, m_image.width());
-    const int y0 = std::max(rect.top, 0);
-    const int y1 = std::min(rect.bottom, m_image.height());
+    const int x0 = std::max(rect.left, m_nLeft);
+    const int x1 = std::min(rect.right, m_nRight);
+    const int y0 = std::max(rect.top, m_nTop);
+    const int y1 = std::min(rect.bottom, m_nBottom);
     if (x0 >= x1 || y0 >= y1)
         return;
     const std::uint32_t pixel = PixelOf(colour);
@@ -126,13 +134,13 @@ void CImageDC::LineTo(int x, int y)
 {
     m_bDrawn = true;
     const std::uint32_t black = PixelOf(RGB(0, 0, 0));
-    const int w = m_image.width();
-    const int h = m_image.height();
+    const int w = m_nRight;
+    const int h = m_nBottom;
     const CPoint from = m_ptCurrent;
     m_ptCurrent = CPoint{x, y};
     if (from.y == y && from.x != x) {
         // Horizontal: the end pixel is the one nearest (x, y), left out.
-        if (y < 0 || y >= h)
+        if (y < m_nTop || y >= h)
             return;
         const int x0 = from.x < x ? from.x : x + 1;
         const int x1 = from.x < x ? x : from.x + 1;
@@ -140,16 +148,16 @@ void CImageDC::LineTo(int x, int y)
         return;
     }
     if (from.x == x && from.y != y) {
-        if (x < 0 || x >= w)
+        if (x < m_nLeft || x >= w)
             return;
-        const int y0 = std::max(from.y < y ? from.y : y + 1, 0);
+        const int y0 = std::max(from.y < y ? from.y : y + 1, m_nTop);
         const int y1 = std::min(from.y < y ? y : from.y + 1, h);
         for (int row = y0; row < y1; ++row)
             Row(row)[x] = black;
         return;
     }
     ForEachLinePixel(from.x, from.y, x, y, [&](int px, int py) {
-        if (px >= 0 && px < w && py >= 0 && py < h)
+        if (px >= m_nLeft && px < w && py >= m_nTop && py < h)
             Row(py)[px] = black;
     });
 }
@@ -170,14 +178,14 @@ void CImageDC::FillCellRow(
             break;
         }
     }
-    const int y0 = std::max(top, 0);
-    const int y1 = std::min(bottom, m_image.height());
+    const int y0 = std::max(top, m_nTop);
+    const int y1 = std::min(bottom, m_nBottom);
     if (y0 >= y1 || count <= 0)
         return;
 
     const std::uint32_t pixels[4]
         = {PixelOf(colours[0]), PixelOf(colours[1]), PixelOf(colours[2]), PixelOf(colours[3])};
-    const int w = m_image.width();
+    const int w = m_nRight;
 
     // Cells at most one pixel wide (the smallest pitch): a branch per cell would be mispredicted
     // half the time on a random board, so every cell writes its pixel, the old one if dead.
@@ -186,7 +194,7 @@ void CImageDC::FillCellRow(
         narrow &= static_cast<unsigned>(xEdges[i + 1] - xEdges[i]) <= 1u;
     if (narrow) {
         int i0 = 0;
-        while (i0 < count && xEdges[i0] < 0)
+        while (i0 < count && xEdges[i0] < m_nLeft)
             ++i0;
         int i1 = count;
         while (i1 > i0 && xEdges[i1 - 1] >= w)
@@ -228,7 +236,7 @@ void CImageDC::FillCellRow(
                 && xEdges[j + 1] >= xEdges[j])
                 ++j;
         }
-        const int s0 = std::max(x0, 0);
+        const int s0 = std::max(x0, m_nLeft);
         const int s1 = std::min(xEdges[j], w);
         if (s0 < s1) {
             std::fill(first + s0, first + s1, pixel);
@@ -266,8 +274,8 @@ void CImageDC::FillCellRows(const int* yEdges, int rows, const int* xEdges, cons
         }
     }
 
-    const int xa = std::max(xEdges[0], 0);
-    const int xb = std::min(xEdges[count], m_image.width());
+    const int xa = std::max(xEdges[0], m_nLeft);
+    const int xb = std::min(xEdges[count], m_nRight);
     if (xa >= xb)
         return;
     // Cells i0 to i1 - 1 reach into the image.
@@ -284,9 +292,9 @@ void CImageDC::FillCellRows(const int* yEdges, int rows, const int* xEdges, cons
     const std::uint32_t palette[5] = {PixelOf(background), PixelOf(colours[1]), PixelOf(colours[2]),
         PixelOf(colours[3]), PixelOf(colours[1])};
     const std::size_t rowBytes = static_cast<std::size_t>(xb - xa) * sizeof(std::uint32_t);
-    const int h = m_image.height();
+    const int h = m_nBottom;
     for (int r = 0; r < rows; ++r) {
-        const int y0 = std::max(yEdges[r], 0);
+        const int y0 = std::max(yEdges[r], m_nTop);
         const int y1 = std::min(yEdges[r + 1], h);
         if (y0 >= y1)
             continue;
@@ -320,21 +328,21 @@ void CImageDC::DrawGridLines(const int* yEdges, int rows, const int* xEdges, int
     m_bDrawn = true;
     m_ptCurrent = CPoint{xEdges[count - 1], yb};
     const std::uint32_t black = PixelOf(RGB(0, 0, 0));
-    const int w = m_image.width();
-    const int h = m_image.height();
+    const int w = m_nRight;
+    const int h = m_nBottom;
     // A horizontal line covers xa to xb, its end pixel left out; none when xa == xb.
     for (int r = 0; r < rows; ++r) {
         const int y = yEdges[r];
-        if (y >= 0 && y < h && xa < xb)
+        if (y >= m_nTop && y < h && xa < xb)
             FillSpan(Row(y), xa, xb, black);
     }
     // A vertical line covers ya to yb at its column, yb left out; none when ya == yb.
     m_columns.clear();
     for (int c = 0; c < count; ++c) {
-        if (xEdges[c] >= 0 && xEdges[c] < w)
+        if (xEdges[c] >= m_nLeft && xEdges[c] < w)
             m_columns.push_back(xEdges[c]);
     }
-    const int y0 = std::max(ya, 0);
+    const int y0 = std::max(ya, m_nTop);
     const int y1 = std::min(yb, h);
     for (int y = y0; y < y1; ++y) {
         std::uint32_t* row = Row(y);

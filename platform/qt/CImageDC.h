@@ -7,12 +7,14 @@
 #include <vector>
 
 // The screen's device context: draws straight into the pixels of a Format_RGB32 image, clipped
-// to the image. Lines use the default pen, black and one pixel wide.
+// to a rectangle of it (a paint's update rectangle), or the whole image. Lines use the default
+// pen, black and one pixel wide.
 class CImageDC : public CDC {
 public:
     // image must be Format_RGB32 and outlive the context, and nothing else may share or resize
-    // its pixels meanwhile; pWnd is the window the image backs, or null.
-    CImageDC(QImage& image, CWnd* pWnd);
+    // its pixels meanwhile; pWnd is the window the image backs, or null. Draws only inside clip
+    // (a null rectangle: the whole image).
+    CImageDC(QImage& image, CWnd* pWnd, const QRect& clip = QRect());
 
     void FillSolidRect(const CRect& rect, COLORREF colour) override;
     void MoveTo(int x, int y) override;
@@ -64,6 +66,11 @@ private:
     // The image's pixels, taken (and so made its own) once for the context's life.
     uchar* m_pBits;
     std::size_t m_nStride;
+    // The clip rectangle, right and bottom excluded; empty when nothing may be drawn.
+    int m_nLeft = 0;
+    int m_nTop = 0;
+    int m_nRight = 0;
+    int m_nBottom = 0;
     CPoint m_ptCurrent;
     COLORREF m_crBk = RGB(255, 255, 255);
     bool m_bDrawn = false;

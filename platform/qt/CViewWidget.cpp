@@ -257,13 +257,14 @@ void CViewWidget::SetFocus()
     setFocus(Qt::OtherFocusReason);
 }
 
-void CViewWidget::EnsureImage()
+bool CViewWidget::EnsureImage()
 {
     const QSize size = viewport()->size();
     if (m_image.size() == size)
-        return;
+        return false;
     m_image = QImage(size, QImage::Format_RGB32);
     m_image.fill(kWindowBackground);
+    return true;
 }
 
 std::unique_ptr<CDC> CViewWidget::GetClientDC()
@@ -274,7 +275,9 @@ std::unique_ptr<CDC> CViewWidget::GetClientDC()
 
 void CViewWidget::paintEvent(QPaintEvent* event)
 {
-    EnsureImage();
+    // The image keeps what earlier paints drew, so a paint redraws only its own rectangle; a
+    // new image is drawn whole.
+    const QRect clip = EnsureImage() ? m_image.rect() : event->rect();
     if (!m_eraseRegion.isEmpty()) {
         QPainter erase(&m_image);
         for (const QRect& rect : m_eraseRegion)
@@ -282,7 +285,7 @@ void CViewWidget::paintEvent(QPaintEvent* event)
         m_eraseRegion = QRegion();
     }
     if (m_pView != nullptr) {
-        CImageDC dc(m_image, this);
+        CImageDC dc(m_image, this, clip);
         m_pView->OnDraw(&dc);
     }
     QPainter painter(viewport());

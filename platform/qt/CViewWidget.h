@@ -75,8 +75,8 @@ protected:
 
 private:
     QScrollBar* Bar(int bar) const;
-    // The image sized to the client area; a new one starts white.
-    void EnsureImage();
+    // The image sized to the client area; a new one starts white. Answers whether it is new.
+    bool EnsureImage();
     void OnBarAction(int bar, int action);
     void OnBarReleased(int bar);
     // A change of the bar's value that no action reported.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <random>
 #include <string>
@@ -42,9 +43,39 @@ inline std::vector<unsigned char> RandomBoard(std::mt19937& rng, int width, int 
     return cells;
 }
 
+// Checks what a step reports against the boards before and after it: rows exactly the first to
+// the last changed row, columns holding every changed column, empty when no byte changed.
+inline void ExpectChangesReported(const std::vector<unsigned char>& before,
+    const std::vector<unsigned char>& after, int width, const StepChanges& changes)
+{
+    StepChanges exact;
+    bool any = false;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i] == after[i])
+            continue;
+        const int x = static_cast<int>(i % static_cast<std::size_t>(width));
+        const int y = static_cast<int>(i / static_cast<std::size_t>(width));
+        if (!any)
+            exact = {x, y, x + 1, y + 1};
+        exact = {std::min(exact.left, x), std::min(exact.top, y), std::max(exact.right, x + 1), y + 1};
+        any = true;
+    }
+    if (!any) {
+        EXPECT_EQ(changes, StepChanges{});
+        return;
+    }
+    EXPECT_EQ(changes.top, exact.top);
+    EXPECT_EQ(changes.bottom, exact.bottom);
+    EXPECT_GE(changes.left, 0);
+    EXPECT_LE(changes.left, exact.left);
+    EXPECT_GE(changes.right, exact.right);
+    EXPECT_LE(changes.right, width);
+}
+
 // Steps cells for the given generations with one version of the step, the scratch rows full of
 // noise from rng before each step, and asserts after each that the board is what the rule as
-// written makes of it; a failure names what and the generation.
+// written makes of it and that the step reports the rows it changed; a failure names what and the
+// generation.
 inline void StepFollowsTheRule(StepVersion version, std::vector<unsigned char> cells, int width, int height,
     int generations, std::mt19937& rng, const std::string& what)
 {
@@ -53,8 +84,10 @@ inline void StepFollowsTheRule(StepVersion version, std::vector<unsigned char> c
     for (int g = 1; g <= generations; ++g) {
         for (unsigned char& b : scratch)
             b = static_cast<unsigned char>(rng());
+        const std::vector<unsigned char> before = expected;
         ReferenceStep(expected, width, height);
-        StepBoardWith(version, cells.data(), scratch.data(), width, height);
+        const StepChanges changes = StepBoardWith(version, cells.data(), scratch.data(), width, height);
+        ExpectChangesReported(before, expected, width, changes);
         ASSERT_EQ(cells, expected) << what << ", generation " << g;
     }
 }

@@ -73,8 +73,10 @@ TEST(BoardStep, MatchesTheLiteralRuleOnRandomBoardsOfManyShapes)
                 // The scratch array's contents between steps mean nothing.
                 for (int i = 0; i < s.width * s.height; ++i)
                     doc.m_pCounts[i] = static_cast<unsigned char>(rng());
+                const Board before = expected;
                 ReferenceStep(expected, s.width, s.height);
                 doc.NextGeneration();
+                ExpectChangesReported(before, expected, s.width, doc.GetLastStepChanges());
                 ASSERT_EQ(CellsOf(doc), expected) << s.width << " x " << s.height << ", " << density
                                                   << " % live, generation " << g + 1 << "\n"
                                                   << Picture(expected, s.width) << "\n"
@@ -107,6 +109,45 @@ TEST(BoardStep, WidthsOneColumnOverWholeBlocksFollowTheRuleInEveryVersion)
                         std::to_string(v.block) + "-byte version, " + std::to_string(width) + " x "
                             + std::to_string(height) + ", " + std::to_string(density) + " % live"));
                 }
+            }
+        }
+    }
+}
+
+// Sparse boards, where knowing the changed rows saves repainting: each version and the narrow
+// path report the rows of a blinker, nothing for a still block, and border rows that change.
+TEST(BoardStep, ReportsTheRowsItChangedInEveryVersion)
+{
+    struct Case {
+        const char* name;
+        std::vector<Cell> before;
+        int top;
+        int bottom;
+    };
+    const Case cases[] = {
+        {"horizontal blinker turns vertical", {{5, 20}, {6, 20}, {7, 20}}, 19, 22},
+        {"vertical blinker turns horizontal", {{9, 30}, {9, 31}, {9, 32}}, 30, 33},
+        {"still block changes nothing", {{4, 4}, {5, 4}, {4, 5}, {5, 5}}, 0, 0},
+        {"lone cell in the last row dies", {{8, 39}}, 39, 40},
+        {"blinker under the top border reaches row 0", {{4, 1}, {5, 1}, {6, 1}}, 0, 3},
+        {"dead board", {}, 0, 0},
+    };
+    const StepVersion versions[] = {StepVersion::Sse2, StepVersion::Avx2, StepVersion::Avx512};
+    for (const StepVersion version : versions) {
+        if (!IsStepVersionAvailable(version))
+            continue;
+        for (int width : {11, 200}) {
+            const int height = 40;
+            for (const Case& c : cases) {
+                Board cells(static_cast<std::size_t>(width) * height, 0);
+                for (const Cell& cell : c.before)
+                    cells[cell.y * width + cell.x] = cell.value;
+                Board scratch(cells.size(), 0x5A);
+                const StepChanges changes
+                    = StepBoardWith(version, cells.data(), scratch.data(), width, height);
+                EXPECT_EQ(changes.top, c.top) << c.name << ", width " << width;
+                EXPECT_EQ(changes.bottom, c.bottom) << c.name << ", width " << width;
+                EXPECT_EQ(changes.IsEmpty(), c.top == c.bottom) << c.name << ", width " << width;
             }
         }
     }

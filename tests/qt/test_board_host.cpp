@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -67,6 +69,9 @@ class BoardWindowTest : public ::testing::Test {
 protected:
     void Show(int width, int height)
     {
+        // The window paints before the initial update hands the board's size to the mapper, so
+        // the mapper must not hold an earlier test's larger board.
+        theBoardMapper = CScrollMapper();
         MakeBoard(m_doc, width, height);
         m_view.SetDocument(&m_doc);
         m_widget = std::make_unique<CViewWidget>();
@@ -137,6 +142,43 @@ TEST_F(BoardWindowTest, StretchedBoardPaintsCellsAndGridWhereTheMapperSays)
     EXPECT_EQ(image.pixel(258, 399), kWhite);
     EXPECT_EQ(image.pixel(17, 1), kRed);
     EXPECT_EQ(image.pixel(16, 1), kBlack);
+}
+
+// Ticks invalidate only where cells changed: what the window shows after several of them, each
+// flushed to the screen, is pixel for pixel what a full repaint draws.
+TEST_F(BoardWindowTest, TicksLeaveTheScreenAsAFullRepaintWouldDrawIt)
+{
+    Show(45, 35);
+    m_view.m_bDrawCellLine = 1;
+    // A glider, a blinker and a block, cells of several values, on cells 11 or 12 pixels wide.
+    for (const auto& [x, y] : {std::pair{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}})
+        Cell(m_doc, x, y) = 1;
+    for (int x = 30; x < 33; ++x)
+        Cell(m_doc, x, 25) = 3;
+    for (const auto& [x, y] : {std::pair{40, 10}, {41, 10}, {40, 11}, {41, 11}})
+        Cell(m_doc, x, y) = 2;
+    Paint();
+    QScreen* screen = m_widget->screen();
+    ASSERT_NE(screen, nullptr);
+    auto shown = [&] {
+        return screen->grabWindow(m_widget->winId(), 0, 0, 500, 400)
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage first = shown();
+
+    for (int tick = 0; tick < 6; ++tick) {
+        m_view.OnTimer(1);
+        QApplication::processEvents();
+    }
+    m_view.StopAutoUpdate(false);
+    ASSERT_EQ(m_doc.m_nGeneration, 6);
+    const QImage afterTicks = shown();
+    EXPECT_NE(afterTicks, first);
+
+    const QImage full = m_widget->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(full.size(), QSize(500, 400));
+    EXPECT_EQ(afterTicks, full);
 }
 
 TEST_F(BoardWindowTest, ClicksAndDoubleClicksToggleTheCellOnScreen)

@@ -187,6 +187,74 @@ TEST(ImageDC, CellBlocksMatchABackgroundFillThenOneFillPerLiveCell)
 
 // Grid lines over a block: the same pixels as the lines drawn one by one, also where they are
 // clipped, empty or drawn backwards.
+// A paint redraws only its update rectangle: every operation of a clipped context draws inside
+// the clip exactly what an unclipped one draws there, and nothing outside it.
+TEST(ImageDC, ClippedContextDrawsOnlyInsideItsClipWhatTheWholeDrawingHasThere)
+{
+    struct Case {
+        const char* name;
+        double pitch;
+        QRect clip;
+    };
+    const Case cases[] = {
+        {"pitch 1, a band of rows", 1, QRect(0, 37, 200, 21)},
+        {"pitch 1, a block inside", 1, QRect(33, 10, 71, 50)},
+        {"narrower than a pixel", 0.93, QRect(5, 5, 120, 30)},
+        {"pitch 7, cutting cells", 7, QRect(18, 23, 60, 44)},
+        {"pitch 10, one pixel", 10, QRect(40, 40, 1, 1)},
+        {"reaching past the image", 10, QRect(150, 80, 100, 100)},
+    };
+    std::mt19937 rng(5);
+    for (const bool vector : {true, false}) {
+        CImageDC::s_bUseVectorCode = vector;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (vector ? ", vector code" : ", portable code"));
+            const int count = static_cast<int>(200 / c.pitch) + 1;
+            const int rows = static_cast<int>(100 / c.pitch) + 1;
+            std::vector<int> xEdges;
+            std::vector<int> yEdges;
+            for (int i = 0; i <= count; ++i)
+                xEdges.push_back(static_cast<int>(i * c.pitch));
+            for (int r = 0; r <= rows; ++r)
+                yEdges.push_back(static_cast<int>(r * c.pitch));
+            std::vector<std::uint8_t> cells;
+            for (int r = 0; r < rows; ++r) {
+                const CellRow row = RandomRow(rng, 0, c.pitch, count, 0, 1);
+                cells.insert(cells.end(), row.cells.begin(), row.cells.end());
+            }
+            const CellRow single = RandomRow(rng, 0, c.pitch, count, 61, 9);
+            auto draw = [&](CImageDC& dc) {
+                dc.FillCellRows(yEdges.data(), rows, xEdges.data(), cells.data(),
+                    static_cast<std::size_t>(count), count, kColours, RGB(255, 255, 255));
+                dc.DrawGridLines(yEdges.data(), rows, xEdges.data(), count);
+                dc.FillCellRow(
+                    single.top, single.bottom, single.edges.data(), single.cells.data(), count, kColours);
+                dc.FillSolidRect(CRect{20, 30, 170, 45}, RGB(0, 0, 255));
+                dc.MoveTo(3, 97);
+                dc.LineTo(190, 2);
+                dc.MoveTo(100, 0);
+                dc.LineTo(100, 100);
+            };
+            QImage whole = GreyImage(200, 100);
+            QImage clipped = whole.copy();
+            const QImage grey = whole.copy();
+            CImageDC wholeDC(whole, nullptr);
+            CImageDC clippedDC(clipped, nullptr, c.clip);
+            draw(wholeDC);
+            draw(clippedDC);
+            int wrong = 0;
+            for (int y = 0; y < 100; ++y) {
+                for (int x = 0; x < 200; ++x) {
+                    const QRgb expected = c.clip.contains(x, y) ? whole.pixel(x, y) : grey.pixel(x, y);
+                    wrong += clipped.pixel(x, y) != expected;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+    CImageDC::s_bUseVectorCode = true;
+}
+
 TEST(ImageDC, GridLinesMatchTheLinesDrawnOneByOne)
 {
     struct Case {
