@@ -130,6 +130,9 @@ void CGridwickView::OnDraw(CDC* pDC)
 
     CRect range;
     m.GetVisibleRange(range);
+    // The mapper's world lags a new board until its initial update; never read past the cells.
+    range.right = std::min(range.right, width);
+    range.bottom = std::min(range.bottom, height);
     if (range.left < range.right && range.top < range.bottom) {
         // Cell edges once per paint; the right edge of a cell is the left edge of the next. The
         // context fills the visible block white, then each live cell in its colour.

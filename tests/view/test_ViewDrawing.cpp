@@ -182,3 +182,27 @@ TEST_F(ViewDrawing, DegeneratePagesAndWindowsDrawNothing)
 }
 
 } // namespace
+
+TEST_F(ViewDrawing, APaintBeforeTheInitialUpdateOfASmallerBoardStaysInsideItsCells)
+{
+    // The mapper still shows a 100 x 100 world while the document already holds a 10 x 10 board,
+    // as between reading a file and the initial update that follows it.
+    ShowBoard(100, 100);
+    doc.m_nWidth = 10;
+    doc.m_nHeight = 10;
+    doc.AllocateBoard();
+    std::fill(doc.m_pCells, doc.m_pCells + 100, 1);
+
+    const std::vector<DCCall> calls = Paint();
+    const int right = theBoardMapper.WorldToDevX(10.0f);
+    const int bottom = theBoardMapper.WorldToDevY(10.0f);
+    int red = 0;
+    for (const DCCall& call : calls) {
+        if (call.colour == kRed) {
+            ++red;
+            EXPECT_LE(call.rect.right, right);
+            EXPECT_LE(call.rect.bottom, bottom);
+        }
+    }
+    EXPECT_EQ(red, 100);
+}
