@@ -34,25 +34,36 @@ void FillHalfLive(CGridwickDoc& doc)
         doc.m_pCells[i] = live(rng) ? 1 : 0;
 }
 
+// The half-live board in a kClientW x kClientH view at a minimum cell pitch, with or without grid
+// lines, after its initial update.
+struct CHalfLiveView {
+    CHalfLiveView(int pitch, bool gridLines)
+        : wnd(kClientW, kClientH)
+    {
+        FillHalfLive(doc);
+        view.SetDocument(&doc);
+        view.AttachWindow(&wnd);
+        view.m_nDevMinPitW = pitch;
+        view.m_nDevMinPitH = pitch;
+        view.m_bDrawCellLine = gridLines ? 1 : 0;
+        view.OnInitialUpdate();
+    }
+    ~CHalfLiveView() { view.AttachWindow(nullptr); }
+
+    CGridwickDoc doc;
+    IdleWnd wnd;
+    CGridwickView view;
+};
+
 void RepaintIntoImage(benchmark::State& state, int pitch, bool gridLines)
 {
-    CGridwickDoc doc;
-    FillHalfLive(doc);
-    IdleWnd wnd(kClientW, kClientH);
-    CGridwickView view;
-    view.SetDocument(&doc);
-    view.AttachWindow(&wnd);
-    view.m_nDevMinPitW = pitch;
-    view.m_nDevMinPitH = pitch;
-    view.m_bDrawCellLine = gridLines ? 1 : 0;
-    view.OnInitialUpdate();
+    CHalfLiveView shown(pitch, gridLines);
     QImage image(kClientW, kClientH, QImage::Format_RGB32);
     for (auto _ : state) {
-        CImageDC dc(image, &wnd);
-        view.OnDraw(&dc);
+        CImageDC dc(image, &shown.wnd);
+        shown.view.OnDraw(&dc);
         benchmark::DoNotOptimize(image.constBits());
     }
-    view.AttachWindow(nullptr);
 }
 
 void BM_RepaintPitch1(benchmark::State& state)
@@ -71,16 +82,7 @@ BENCHMARK(BM_RepaintGridLinesPitch10)->Unit(benchmark::kMillisecond);
 // both see the same machine: the drawing at pitch 1 writes every pixel of the image once.
 void DrawingAgainstMemset(benchmark::State& state, int pitch, bool gridLines)
 {
-    CGridwickDoc doc;
-    FillHalfLive(doc);
-    IdleWnd wnd(kClientW, kClientH);
-    CGridwickView view;
-    view.SetDocument(&doc);
-    view.AttachWindow(&wnd);
-    view.m_nDevMinPitW = pitch;
-    view.m_nDevMinPitH = pitch;
-    view.m_bDrawCellLine = gridLines ? 1 : 0;
-    view.OnInitialUpdate();
+    CHalfLiveView shown(pitch, gridLines);
     QImage image(kClientW, kClientH, QImage::Format_RGB32);
     const auto bytes = static_cast<std::size_t>(image.sizeInBytes());
     double drawSeconds = 0.0;
@@ -89,8 +91,8 @@ void DrawingAgainstMemset(benchmark::State& state, int pitch, bool gridLines)
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         {
-            CImageDC dc(image, &wnd);
-            view.OnDraw(&dc);
+            CImageDC dc(image, &shown.wnd);
+            shown.view.OnDraw(&dc);
         }
         benchmark::DoNotOptimize(image.constBits());
         benchmark::ClobberMemory();
@@ -107,7 +109,6 @@ void DrawingAgainstMemset(benchmark::State& state, int pitch, bool gridLines)
     const auto n = static_cast<double>(state.iterations());
     state.counters["memset_ms"] = memsetSeconds * 1e3 / n;
     state.counters["draw_over_memset"] = drawSeconds / memsetSeconds;
-    view.AttachWindow(nullptr);
 }
 
 void BM_DrawingAgainstMemsetPitch1(benchmark::State& state)
