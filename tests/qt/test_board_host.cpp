@@ -69,9 +69,6 @@ class BoardWindowTest : public ::testing::Test {
 protected:
     void Show(int width, int height)
     {
-        // The window paints before the initial update hands the board's size to the mapper, so
-        // the mapper must not hold an earlier test's larger board.
-        theBoardMapper = CScrollMapper();
         MakeBoard(m_doc, width, height);
         m_view.SetDocument(&m_doc);
         m_widget = std::make_unique<CViewWidget>();
