@@ -1,10 +1,10 @@
 #pragma once
 
+#include "HalfLiveView.h"
 #include "board/CGridwickDoc.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdlib>
-#include <random>
 #include <string>
 
 // A settings folder of the benchmark's own, removed with everything in it when the object goes
@@ -19,12 +19,7 @@ public:
         if (std::getenv("XDG_RUNTIME_DIR") == nullptr)
             ::setenv("XDG_RUNTIME_DIR", m_dir.Str().c_str(), 1);
         CGridwickDoc doc;
-        doc.m_nWidth = 2000;
-        doc.m_nHeight = 2000;
-        doc.AllocateBoard();
-        std::mt19937 rng(3);
-        for (int i = 0; i < 2000 * 2000; ++i)
-            doc.m_pCells[i] = static_cast<unsigned char>(rng() & 1);
+        FillHalfLive(doc, 3);
         doc.OnSaveDocument(BoardPath());
     }
 

@@ -1,4 +1,4 @@
-#include "IdleWnd.h"
+#include "HalfLiveView.h"
 #include "platform/qt/CImageDC.h"
 #include "platform/qt/CViewWidget.h"
 
@@ -12,52 +12,18 @@
 
 #include <chrono>
 #include <cstring>
-#include <random>
 
 // A full repaint of the largest board, half of it live, in a 1920 x 1080 client area: the view's
 // drawing into the screen's image context, and the whole paint of the view window.
 
 namespace {
 
-constexpr int kSide = 2000;
 constexpr int kClientW = 1920;
 constexpr int kClientH = 1080;
 
-void FillHalfLive(CGridwickDoc& doc)
-{
-    doc.m_nWidth = kSide;
-    doc.m_nHeight = kSide;
-    doc.AllocateBoard();
-    std::mt19937 rng(7);
-    std::bernoulli_distribution live(0.5);
-    for (int i = 0; i < kSide * kSide; ++i)
-        doc.m_pCells[i] = live(rng) ? 1 : 0;
-}
-
-// The half-live board in a kClientW x kClientH view at a minimum cell pitch, with or without grid
-// lines, after its initial update.
-struct CHalfLiveView {
-    CHalfLiveView(int pitch, bool gridLines)
-        : wnd(kClientW, kClientH)
-    {
-        FillHalfLive(doc);
-        view.SetDocument(&doc);
-        view.AttachWindow(&wnd);
-        view.m_nDevMinPitW = pitch;
-        view.m_nDevMinPitH = pitch;
-        view.m_bDrawCellLine = gridLines ? 1 : 0;
-        view.OnInitialUpdate();
-    }
-    ~CHalfLiveView() { view.AttachWindow(nullptr); }
-
-    CGridwickDoc doc;
-    IdleWnd wnd;
-    CGridwickView view;
-};
-
 void RepaintIntoImage(benchmark::State& state, int pitch, bool gridLines)
 {
-    CHalfLiveView shown(pitch, gridLines);
+    CHalfLiveView shown(kClientW, kClientH, pitch, gridLines, 7);
     QImage image(kClientW, kClientH, QImage::Format_RGB32);
     for (auto _ : state) {
         CImageDC dc(image, &shown.wnd);
@@ -82,7 +48,7 @@ BENCHMARK(BM_RepaintGridLinesPitch10)->Unit(benchmark::kMillisecond);
 // both see the same machine: the drawing at pitch 1 writes every pixel of the image once.
 void DrawingAgainstMemset(benchmark::State& state, int pitch, bool gridLines)
 {
-    CHalfLiveView shown(pitch, gridLines);
+    CHalfLiveView shown(kClientW, kClientH, pitch, gridLines, 7);
     QImage image(kClientW, kClientH, QImage::Format_RGB32);
     const auto bytes = static_cast<std::size_t>(image.sizeInBytes());
     double drawSeconds = 0.0;
@@ -127,7 +93,7 @@ BENCHMARK(BM_DrawingAgainstMemsetGridLinesPitch10)->UseManualTime()->Unit(benchm
 void BM_WindowPaintPitch1(benchmark::State& state)
 {
     CGridwickDoc doc;
-    FillHalfLive(doc);
+    FillHalfLive(doc, 7);
     CGridwickView view;
     view.SetDocument(&doc);
     view.m_nDevMinPitW = 1;

@@ -1,7 +1,7 @@
 // The board view's share of a repaint, without pixels: the visible range, the column edges, the
 // row loop and the grid lines, against device contexts that only count what reaches them.
 
-#include "IdleWnd.h"
+#include "HalfLiveView.h"
 #include "board/CGridwickDoc.h"
 #include "platform/CDC.h"
 #include "platform/CWnd.h"
@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <random>
 
 namespace {
 
@@ -60,26 +59,11 @@ private:
 void RunRepaint(benchmark::State& state, bool rowFills, int pitch, bool gridLines)
 {
     theBoardMapper = CScrollMapper();
-    CGridwickDoc doc;
-    doc.m_nWidth = 2000;
-    doc.m_nHeight = 2000;
-    doc.AllocateBoard();
-    std::mt19937 random(42);
-    for (int i = 0; i < 2000 * 2000; ++i)
-        doc.m_pCells[i] = static_cast<unsigned char>(random() & 1);
+    CHalfLiveView shown(1920, 1080, pitch, gridLines, 42);
 
-    IdleWnd wnd(1920, 1080);
-    CGridwickView view;
-    view.AttachWindow(&wnd);
-    view.SetDocument(&doc);
-    view.m_nDevMinPitW = pitch;
-    view.m_nDevMinPitH = pitch;
-    view.m_bDrawCellLine = gridLines ? 1 : 0;
-    view.OnInitialUpdate();
-
-    CountingDC dc(&wnd, rowFills);
+    CountingDC dc(&shown.wnd, rowFills);
     for (auto _ : state)
-        view.OnDraw(&dc);
+        shown.view.OnDraw(&dc);
     state.counters["fills/paint"]
         = static_cast<double>(dc.m_nFills) / static_cast<double>(state.iterations());
     state.counters["lines/paint"]
