@@ -1,6 +1,6 @@
 #include "LargeBoardHome.h"
 #include "app/CGridwickApp.h"
-#include "app/qt/CGridwickQtServices.h"
+#include "app/qt/CGridwickQtProgram.h"
 #include "app/qt/CQtFrameHost.h"
 #include "app/qt/CQtMainWindow.h"
 #include "board/CGridwickDoc.h"
@@ -52,9 +52,7 @@ void RunAutoUpdate(benchmark::State& state, int intervalMs, int pitch, bool grid
     constexpr int kSeconds = 4;
     for (auto _ : state) {
         CGridwickApp app;
-        CGridwickQtServices services(app.m_pszAppName);
-        CQtFrameHost host;
-        host.m_onWindow = [&services](CQtMainWindow* window) { services.SetMainWindow(window); };
+        CGridwickQtProgram program(app);
         app.SetRegistryKey("SAVOKI.");
         app.WriteProfileInt("Config", "DevMinPitW", pitch);
         app.WriteProfileInt("Config", "DevMinPitH", pitch);
@@ -65,7 +63,7 @@ void RunAutoUpdate(benchmark::State& state, int intervalMs, int pitch, bool grid
         const char* argv[] = {"Gridwick", boardPath.c_str()};
         CCommandLineInfo info;
         ParseCommandLine(2, argv, info);
-        if (!app.InitInstance(info, host, "/usr/local/bin/Gridwick")) {
+        if (!program.Start(info, "/usr/local/bin/Gridwick")) {
             state.SkipWithError("Gridwick did not start");
             break;
         }

@@ -1,6 +1,6 @@
 #include "LargeBoardHome.h"
 #include "app/CGridwickApp.h"
-#include "app/qt/CGridwickQtServices.h"
+#include "app/qt/CGridwickQtProgram.h"
 #include "app/qt/CQtFrameHost.h"
 #include "app/qt/CQtMainWindow.h"
 #include "platform/CCommandLineInfo.h"
@@ -55,16 +55,14 @@ void BM_StartupToShownWindow(benchmark::State& state)
         bool shown = false;
         {
             CGridwickApp app;
-            CGridwickQtServices services(app.m_pszAppName);
-            CQtFrameHost host;
+            CGridwickQtProgram program(app);
             FirstPaint painted;
-            host.m_onWindow = [&services](CQtMainWindow* window) { services.SetMainWindow(window); };
             QApplication::instance()->installEventFilter(&painted);
 
             const char* argv[] = {"Gridwick", g_boardPath.c_str()};
             CCommandLineInfo info;
             ParseCommandLine(2, argv, info);
-            if (app.InitInstance(info, host, "/usr/local/bin/Gridwick")) {
+            if (program.Start(info, "/usr/local/bin/Gridwick")) {
                 CQtMainWindow* window
                     = app.GetDocTemplate() != nullptr && app.GetDocTemplate()->GetFrame() != nullptr
                     ? CQtFrameHost::WindowOf(*app.GetDocTemplate()->GetFrame())
