@@ -54,9 +54,6 @@ public:
     // Makes the new contents the file's. After a failure the file is what it was.
     int Commit();
 
-    // Whether the file is written in place (known after Open).
-    bool IsInPlace() const { return m_bInPlace; }
-
 private:
     int OpenIn(int folder, const std::string& name);
     // Makes the temporary file and gives it the old file's identity (or the new-file mode);
