@@ -300,34 +300,36 @@ int CFileReplacer::Open(int folder, const std::string& name)
 {
     Discard();
     m_ownFolder.Reset();
-    m_nFolder = folder;
-    m_strName = name;
-    m_bInPlace = false;
-    m_nWritten = 0;
-    m_nLimit = FileSizeLimit();
+    Begin(folder, name);
     RemoveLeftovers(folder);
     int error = 0;
     return CreateTemporary(nullptr, &error) ? 0 : error;
 }
 
-int CFileReplacer::OpenIn(int folder, const std::string& name)
+void CFileReplacer::Begin(int folder, const std::string& name)
 {
     m_nFolder = folder;
     m_strName = name;
     m_bInPlace = false;
     m_nWritten = 0;
     m_nLimit = FileSizeLimit();
+}
 
+int CFileReplacer::OpenIn(int folder, const std::string& name)
+{
+    Begin(folder, name);
     struct stat old { };
     bool exists = false;
     if (::fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(old.st_mode) || (!S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)))
+        // A link here is one that changed since the chain was followed.
+        if (S_ISLNK(old.st_mode))
+            return ELOOP;
+        if (!S_ISREG(old.st_mode))
             return EISDIR;
-        exists = S_ISREG(old.st_mode);
+        exists = true;
     } else if (errno != ENOENT) {
         return errno;
     }
-    m_nOldSize = exists ? static_cast<std::uint64_t>(old.st_size) : 0;
 
     RemoveLeftovers(folder);
     int error = 0;
@@ -445,7 +447,8 @@ int CFileReplacer::CommitInPlace()
 {
     const int fd = m_fd.Get();
     const std::uint64_t newSize = m_pending.size();
-    if (newSize > m_nLimit)
+    // The limit as it is now: the first byte written must not be one of a write that cannot end.
+    if (newSize > FileSizeLimit())
         return EFBIG;
     std::vector<unsigned char> old;
     try {

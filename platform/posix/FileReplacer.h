@@ -55,6 +55,8 @@ public:
     int Commit();
 
 private:
+    void Begin(int folder, const std::string& name);
+    // Open of a path once its links are followed: name in folder, no link.
     int OpenIn(int folder, const std::string& name);
     // Makes the temporary file and gives it the old file's identity (or the new-file mode);
     // false with *error set when that cannot be done.
