@@ -201,6 +201,8 @@ TEST_F(ReplacerTest, RegistryAndDesktopFilesPastTheLimitFailAndLeaveNothingBehin
 // A rename keeps owner, group, mode, extended attributes and ACLs.
 TEST_F(ReplacerTest, ANewFileTakesTheOldOnesOwnerGroupModeAttributesAndAcl)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to other users and groups needs root";
     const std::string path = m_dir + "/shared.gwk";
     WriteAll(path, "old");
     ASSERT_EQ(::chown(path.c_str(), 12345, 4), 0);
@@ -235,6 +237,8 @@ TEST_F(ReplacerTest, ANewFileTakesTheOldOnesOwnerGroupModeAttributesAndAcl)
 // is written in place: it stays the same file, with its group and owner.
 TEST_F(ReplacerTest, AFileWhoseGroupOrOwnerTheUserCannotGiveIsWrittenInPlace)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to other users and groups needs root";
     struct Case {
         const char* name;
         uid_t owner;
@@ -347,17 +351,6 @@ TEST(PosixFileSystem, ErrorsComeBackInTheProgramsTerms)
     EXPECT_EQ(files.Replace(dir / "no/such.gwk", write("x")), CFileError::notFound);
     EXPECT_EQ(files.Replace(dir.Str(), write("x")), CFileError::notRegular);
     EXPECT_EQ(files.Replace(dir / std::string(256, 'n'), write("x")), CFileError::nameTooLong);
-    // A folder that takes no new file, over a file that may not be written.
-    fs::create_directory(dir / "locked");
-    WriteAll(dir / "locked/a.gwk", "old");
-    ASSERT_EQ(::chmod(dir.Str().c_str(), 0755), 0);
-    const int denied = RunAsNobody([&] {
-        CPosixFileSystem childFiles;
-        return static_cast<int>(childFiles.Replace(dir / "locked/a.gwk", write("x")));
-    });
-    EXPECT_EQ(denied, static_cast<int>(CFileError::accessDenied));
-    EXPECT_EQ(ReadAll(dir / "locked/a.gwk"), "old");
-    fs::remove_all(dir / "locked");
     // The writer's own error is answered as it is, and nothing is left.
     EXPECT_EQ(files.Replace(dir / "a.gwk", [](CFile&) { return CFileError::other; }), CFileError::other);
     EXPECT_TRUE(Listing(dir.Str()).empty());
@@ -379,6 +372,20 @@ TEST(PosixFileSystem, ErrorsComeBackInTheProgramsTerms)
     ASSERT_EQ(::chmod((dir / "a.gwk").c_str(), 0444), 0);
     EXPECT_FALSE(files.Status(dir / "a.gwk").writable);
     EXPECT_FALSE(files.Status(dir.Str()).regular);
+
+    // A folder that takes no new file, over a file that may not be written (by nobody: root may
+    // write anything).
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the rest runs as the user nobody, which needs root";
+    fs::create_directory(dir / "locked");
+    WriteAll(dir / "locked/a.gwk", "old");
+    ASSERT_EQ(::chmod(dir.Str().c_str(), 0755), 0);
+    const int denied = RunAsNobody([&] {
+        CPosixFileSystem childFiles;
+        return static_cast<int>(childFiles.Replace(dir / "locked/a.gwk", write("x")));
+    });
+    EXPECT_EQ(denied, static_cast<int>(CFileError::accessDenied));
+    EXPECT_EQ(ReadAll(dir / "locked/a.gwk"), "old");
 }
 
 } // namespace
