@@ -1,19 +1,13 @@
 #include "app/FrameTitle.h"
 
 #include "platform/CDocument.h"
+#include "platform/PathName.h"
 
 std::string ComposeFrameTitle(
     const std::optional<FrameTitleDocument>& document, std::optional<bool> viewRunning)
 {
     std::string name = document ? document->strPathName : std::string();
-    if (name.empty()) {
-        name = CDocument::kUntitledTitle;
-    } else {
-        // '/' never occurs inside a multibyte UTF-8 character, so a byte search is exact.
-        const std::size_t slash = name.rfind('/');
-        if (slash != std::string::npos)
-            name.erase(0, slash + 1);
-    }
+    name = name.empty() ? std::string(CDocument::kUntitledTitle) : NameOfPath(name);
 
     std::string title = name;
     if (document && document->bModified)

@@ -3,12 +3,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Loading and saving a 2000 x 2000 board file through the document's life cycle, and opening a
 // file whose magic states a length of 2^31 in a sparse file of 2 GiB. Each reports the process's
@@ -83,8 +89,91 @@ void BM_RejectHugeMagic(benchmark::State& state)
     ReportPeakMemory(state);
 }
 
+// Runs prepare and then, timed, work in a new process, as the first save after a start is; the
+// seconds that work took, or a negative number when it failed.
+double SecondsInFreshProcess(const std::function<void()>& prepare, const std::function<bool()>& work)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return -1;
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        prepare();
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = work();
+        const double seconds
+            = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double answer = ok ? seconds : -1;
+        const bool sent = ::write(pipe[1], &answer, sizeof answer) == static_cast<ssize_t>(sizeof answer);
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    double seconds = -1;
+    if (::read(pipe[0], &seconds, sizeof seconds) != static_cast<ssize_t>(sizeof seconds))
+        seconds = -1;
+    ::close(pipe[0]);
+    ::waitpid(pid, nullptr, 0);
+    return seconds;
+}
+
+// The first save of a 2000 x 2000 board in a new process, over the board file it replaces,
+// against writing its 4,000,021 bytes to a new file with one write and an fsync (the save syncs
+// too), each in a fresh process, one after the other in every iteration. The manual time is the
+// save's; the counters give both and their ratio.
+void BM_FirstSaveAgainstWritingTheBytes(benchmark::State& state)
+{
+    const CTempDir folder("gw_bench_io");
+    const std::string path = folder / "bench.gwk";
+    const std::string plain = folder / "plain.bin";
+    const std::size_t bytes = 21 + std::size_t{kSide} * kSide;
+    {
+        CGridwickDoc doc;
+        FillRandomBoard(doc);
+        doc.OnSaveDocument(path);
+    }
+    double saveSeconds = 0;
+    double writeSeconds = 0;
+    for (auto _ : state) {
+        CGridwickDoc* doc = nullptr;
+        const double save = SecondsInFreshProcess(
+            [&] {
+                doc = new CGridwickDoc;
+                FillRandomBoard(*doc);
+            },
+            [&] { return doc->OnSaveDocument(path); });
+        std::vector<unsigned char>* data = nullptr;
+        std::filesystem::remove(plain);
+        const double write = SecondsInFreshProcess(
+            [&] {
+                data = new std::vector<unsigned char>(bytes);
+                std::mt19937 rng(11);
+                for (unsigned char& b : *data)
+                    b = static_cast<unsigned char>(rng() & 1);
+            },
+            [&] {
+                const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                const bool ok = fd >= 0 && ::write(fd, data->data(), bytes) == static_cast<ssize_t>(bytes)
+                    && ::fsync(fd) == 0;
+                return ::close(fd) == 0 && ok;
+            });
+        if (save < 0 || write < 0) {
+            state.SkipWithError("a save or a write failed");
+            break;
+        }
+        state.SetIterationTime(save);
+        saveSeconds += save;
+        writeSeconds += write;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["save_ms"] = saveSeconds / n * 1e3;
+    state.counters["write_ms"] = writeSeconds / n * 1e3;
+    state.counters["save_per_write"] = writeSeconds > 0 ? saveSeconds / writeSeconds : 0;
+}
+
 } // namespace
 
+BENCHMARK(BM_FirstSaveAgainstWritingTheBytes)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBoard2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBoard2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RejectHugeMagic)->Unit(benchmark::kMicrosecond);

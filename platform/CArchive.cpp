@@ -1,7 +1,5 @@
 #include "CArchive.h"
 
-#include "FileSystem.h"
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -83,16 +81,16 @@ std::uint64_t CArchive::GetRemaining() const
 
 std::size_t CArchive::ReadFile(void* p, std::size_t size)
 {
-    const std::int64_t got = m_pFile->Read(p, size);
-    if (got < 0)
-        throw CArchiveException(CArchiveException::fileError, static_cast<int>(-got));
+    std::size_t got = 0;
+    if (const CFileError error = m_pFile->Read(p, size, &got); error != CFileError::none)
+        throw CArchiveException(CArchiveException::fileError, error);
     if (got == 0) {
         // The file shrank after it was measured.
         m_nFileLeft = 0;
         throw CArchiveException(CArchiveException::endOfFile);
     }
-    m_nFileLeft -= static_cast<std::uint64_t>(got);
-    return static_cast<std::size_t>(got);
+    m_nFileLeft -= got;
+    return got;
 }
 
 void CArchive::FillBuffer()
@@ -145,7 +143,7 @@ void CArchive::Write(const void* p, std::size_t size)
     if (m_buffer.size() + size > kBufferSize)
         Flush();
     if (size >= kBufferSize) {
-        if (const int error = m_pFile->Write(in, size))
+        if (const CFileError error = m_pFile->Write(in, size); error != CFileError::none)
             throw CArchiveException(CArchiveException::fileError, error);
         return;
     }
@@ -156,9 +154,9 @@ void CArchive::Flush()
 {
     if (m_mode != store || m_pSink != nullptr || m_buffer.empty())
         return;
-    const int error = m_pFile->Write(m_buffer.data(), m_buffer.size());
+    const CFileError error = m_pFile->Write(m_buffer.data(), m_buffer.size());
     m_buffer.clear();
-    if (error != 0)
+    if (error != CFileError::none)
         throw CArchiveException(CArchiveException::fileError, error);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class CFile;
 
 // The error an archive raises when a read or write cannot go on. Only the platform throws and
 // catches it: the document life cycle turns it into a message; the program never sees it.
@@ -14,16 +14,16 @@ public:
     enum Cause {
         endOfFile, // the file ended before a value it states was complete
         memory, // a string stated longer than any buffer that can be had
-        fileError, // the operating system refused a read or write; m_nErrno tells why
+        fileError, // the file system refused a read or write; m_error tells why
     };
 
-    CArchiveException(Cause cause, int error = 0)
+    CArchiveException(Cause cause, CFileError error = CFileError::none)
         : m_cause(cause)
-        , m_nErrno(error)
+        , m_error(error)
     { }
 
     Cause m_cause;
-    int m_nErrno;
+    CFileError m_error;
 };
 
 // A buffered, one-pass stream of little-endian values over an open file or memory, either

@@ -7,13 +7,10 @@
 #include "CWinApp.h"
 #include "DialogFolder.h"
 #include "FileSystem.h"
-#include "SaveFile.h"
 #include "Services.h"
+#include "platform/PathName.h"
 
-#include <cerrno>
-#include <filesystem>
 #include <new>
-#include <vector>
 
 namespace {
 
@@ -23,29 +20,27 @@ constexpr const char* kMsgSaveFailed = "ﾄﾞｷｭﾒﾝﾄの保存に失敗�
 
 constexpr unsigned kErrorBox = MB_OK | MB_ICONWARNING;
 
-// A plain message for a file error; error is an errno value, or 0 for "not a regular file".
-std::string FileErrorMessage(const std::string& path, int error, bool writing)
+// A plain message for a file error.
+std::string FileErrorMessage(const std::string& path, CFileError error, bool writing)
 {
     const std::string name = "\"" + path + "\"";
     switch (error) {
-    case 0:
-    case EISDIR:
+    case CFileError::notRegular:
         return name + " は通常のﾌｧｲﾙではありません。";
-    case ENOENT:
+    case CFileError::notFound:
         return writing ? name + " の保存先のﾌｫﾙﾀﾞが見つかりません。" : name + " が見つかりません。";
-    case EACCES:
-    case EPERM:
-    case EROFS:
+    case CFileError::accessDenied:
+    case CFileError::readOnlyMedium:
         return name + " へのｱｸｾｽが拒否されました。";
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
+    case CFileError::noRoom:
         return "ﾃﾞｨｽｸの空き容量が足りないため、" + name + " に書き込めません。";
-    case ENAMETOOLONG:
+    case CFileError::nameTooLong:
         return name + " は名前が長すぎます。";
-    default:
-        return writing ? name + " に書き込めません。" : name + " を読み込めません。";
+    case CFileError::none:
+    case CFileError::other:
+        break;
     }
+    return writing ? name + " に書き込めません。" : name + " を読み込めません。";
 }
 
 // The message for an error raised while reading path.
@@ -59,24 +54,20 @@ std::string ReadErrorMessage(const CArchiveException& e, const std::string& path
     case CArchiveException::fileError:
         break;
     }
-    return FileErrorMessage(path, e.m_nErrno, false);
+    return FileErrorMessage(path, e.m_error, false);
 }
 
 bool HasExtension(const std::string& path)
 {
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-    const std::size_t dot = path.find_last_of('.');
-    return dot != std::string::npos && dot > start;
+    const std::size_t dot = NameOfPath(path).rfind('.');
+    return dot != std::string::npos && dot > 0;
 }
 
 } // namespace
 
 void CDocument::SetPathName(const std::string& path, bool addToRecentFiles)
 {
-    std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(path, ec);
-    m_strPathName = ec ? path : full.lexically_normal().string();
+    m_strPathName = MakeAbsolutePath(path, AfxGetFileSystem().CurrentFolder());
     if (addToRecentFiles) {
         if (CWinApp* app = AfxGetApp())
             app->AddToRecentFileList(m_strPathName);
@@ -87,8 +78,7 @@ std::string CDocument::GetTitle() const
 {
     if (m_strPathName.empty())
         return kUntitledTitle;
-    const std::size_t slash = m_strPathName.find_last_of('/');
-    return slash == std::string::npos ? m_strPathName : m_strPathName.substr(slash + 1);
+    return NameOfPath(m_strPathName);
 }
 
 bool CDocument::OnNewDocument()
@@ -112,7 +102,7 @@ CDocument::OpenResult CDocument::OnOpenDocument(const std::string& path)
 
 CDocument::OpenResult CDocument::OpenFile(const std::string& path)
 {
-    int error = 0;
+    CFileError error = CFileError::none;
     std::uint64_t size = 0;
     std::unique_ptr<CFile> file = AfxGetFileSystem().OpenRead(path, &size, &error);
     if (file == nullptr) {
@@ -165,41 +155,33 @@ bool CDocument::OnSaveDocument(const std::string& path)
 
 bool CDocument::SaveFile(const std::string& path)
 {
-    // The whole document is serialized first: writing the file itself needs its size up front.
-    std::vector<unsigned char> bytes;
-    bool failed = false;
-    try {
-        CArchive ar(&bytes);
-        Serialize(ar);
-        failed = ar.IsFailed() || ar.IsRejected();
-    } catch (const CArchiveException&) {
-        failed = true;
-    }
-    if (failed) {
-        AfxMessageBox(kMsgSaveFailed, kErrorBox);
-        return false;
-    }
-
     CFileSystem& fs = AfxGetFileSystem();
-    int error = 0;
     // Through a link, dangling or not, the file it names is written, as through any other link.
-    const std::string target = fs.ResolveLinks(path, &error);
-    if (target.empty()) {
-        AfxMessageBox(FileErrorMessage(path, error, true), kErrorBox);
+    const CFileStatus status = fs.Status(path);
+    if (status.regular && !status.writable) {
+        AfxMessageBox(FileErrorMessage(path, CFileError::accessDenied, true), kErrorBox);
         return false;
     }
-    const CFileStatus status = fs.Status(target);
-    if (status.kind == CFileStatus::Kind::regular && !status.writable)
-        error = EACCES;
-    CSaveFile file(fs);
-    if (error == 0)
-        error = file.Open(target, bytes.size());
-    if (error == 0)
-        error = file.Write(bytes.data(), bytes.size());
-    if (error == 0)
-        error = file.Commit();
-    if (error != 0) {
-        AfxMessageBox(FileErrorMessage(path, error, true), kErrorBox);
+    // The archive writes straight into the new file; nothing of it counts until the whole
+    // document is written.
+    bool serializeFailed = false;
+    const CFileError error = fs.Replace(path, [&](CFile& file) {
+        try {
+            CArchive ar(file, CArchive::store);
+            Serialize(ar);
+            if (ar.IsFailed() || ar.IsRejected()) {
+                serializeFailed = true;
+                return CFileError::other;
+            }
+            ar.Flush();
+        } catch (const CArchiveException& e) {
+            serializeFailed = e.m_cause != CArchiveException::fileError;
+            return serializeFailed ? CFileError::other : e.m_error;
+        }
+        return CFileError::none;
+    });
+    if (error != CFileError::none) {
+        AfxMessageBox(serializeFailed ? kMsgSaveFailed : FileErrorMessage(path, error, true), kErrorBox);
         return false;
     }
     SetModifiedFlag(false);
@@ -231,8 +213,8 @@ bool CDocument::DoSave(const std::string& path)
             = m_pDocTemplate != nullptr ? m_pDocTemplate->GetDocString(CSingleDocTemplate::filterName) : "";
         const std::string extension
             = m_pDocTemplate != nullptr ? m_pDocTemplate->GetDocString(CSingleDocTemplate::filterExt) : "";
-        const std::string suggested = AfxGetDialogFolder(m_strPathName) + "/"
-            + (m_strPathName.empty() ? std::string(kUntitledTitle) + extension : GetTitle());
+        const std::string suggested = JoinPath(AfxGetDialogFolder(m_strPathName),
+            m_strPathName.empty() ? std::string(kUntitledTitle) + extension : GetTitle());
         std::optional<std::string> chosen
             = dialogs->GetSaveFileName(suggested, filterName, extension.empty() ? "" : "*" + extension);
         if (!chosen || chosen->empty())
@@ -252,12 +234,8 @@ bool CDocument::DoFileSave()
 {
     // A file that is read-only, or no longer there, is not saved over.
     if (!m_strPathName.empty()) {
-        CFileSystem& fs = AfxGetFileSystem();
-        int error = 0;
-        const std::string target = fs.ResolveLinks(m_strPathName, &error);
-        const CFileStatus status = target.empty() ? CFileStatus{} : fs.Status(target);
-        if (status.kind == CFileStatus::Kind::other
-            || (status.kind == CFileStatus::Kind::regular && status.writable))
+        const CFileStatus status = AfxGetFileSystem().Status(m_strPathName);
+        if (status.exists && (!status.regular || status.writable))
             return DoSave(m_strPathName);
     }
     return DoSave({});

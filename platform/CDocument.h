@@ -67,8 +67,8 @@ public:
     // failed allocation fails the open with the memory message.
     virtual OpenResult OnOpenDocument(const std::string& path);
     // Writes the document to path, or through a symbolic link at path to the file it names
-    // (which need not exist), as CSaveFile writes: where it can, atomically, so that a failure
-    // leaves the file as it was. A file the user may not write is refused. On success clears
+    // (which need not exist), through the file system's Replace: a failure leaves the file as it
+    // was. A file the user may not write is refused. On success clears
     // the modified flag; on failure reports it, leaves the document modified and answers false.
     virtual bool OnSaveDocument(const std::string& path);
 

@@ -1,6 +1,7 @@
 #include "DialogFolder.h"
 
 #include "FileSystem.h"
+#include "platform/PathName.h"
 
 #include <optional>
 
@@ -9,16 +10,6 @@ namespace {
 std::optional<std::string> g_startFolder;
 std::string g_lastFolder;
 
-// The folder part of path, without its last '/' (but "/" for a file at the root); empty
-// when path has no folder part.
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return {};
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
 } // namespace
 
 std::string AfxGetDialogFolder(const std::string& currentPath)
@@ -26,7 +17,7 @@ std::string AfxGetDialogFolder(const std::string& currentPath)
     // The working folder is taken on first use, before any dialog could have changed it.
     if (!g_startFolder)
         g_startFolder = AfxGetFileSystem().CurrentFolder();
-    if (std::string folder = FolderOf(currentPath); !folder.empty())
+    if (std::string folder = FolderOfPath(currentPath); !folder.empty())
         return folder;
     if (!g_lastFolder.empty())
         return g_lastFolder;
@@ -35,7 +26,7 @@ std::string AfxGetDialogFolder(const std::string& currentPath)
 
 void AfxNoteDialogChoice(const std::string& chosenPath)
 {
-    if (std::string folder = FolderOf(chosenPath); !folder.empty())
+    if (std::string folder = FolderOfPath(chosenPath); !folder.empty())
         g_lastFolder = folder;
 }
 

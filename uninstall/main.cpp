@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -49,6 +50,8 @@ QPixmap CrossIcon(int size)
 
 int main(int argc, char* argv[])
 {
+    // A write past the file-size limit is then an error that the file layer reports, not the end.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (AnswerHelpOrVersion(argc, argv, kUsage, "uninst_gridwick " GRIDWICK_VERSION))
         return 0;
     const std::unique_ptr<QApplication> app = StartApplication(argc, argv, ReportNoDisplay, 0);

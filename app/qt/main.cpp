@@ -60,6 +60,8 @@ bool InstallTerminationHandler()
 
 int main(int argc, char* argv[])
 {
+    // A write past the file-size limit is then an error that the file layer reports, not the end.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (AnswerHelpOrVersion(argc, argv, kUsage, "Gridwick " GRIDWICK_VERSION))
         return 0;
 

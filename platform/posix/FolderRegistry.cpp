@@ -1,5 +1,6 @@
 #include "FolderRegistry.h"
 
+#include "platform/posix/FileReplacer.h"
 #include "platform/posix/UniqueDir.h"
 #include "platform/posix/UniqueFd.h"
 
@@ -408,36 +409,11 @@ LONG CFolderRegistry::WriteValues(int folder, const CValueMap& values) const
             text += "s " + EscapeField(name) + " " + EscapeField(value.m_strValue) + "\n";
     }
 
-    static unsigned s_nCounter = 0;
-    std::string tempName;
-    CUniqueFd file;
-    for (int attempt = 0; attempt < 100 && file.Get() < 0; ++attempt) {
-        tempName = std::string(kValuesFileName) + ".tmp" + std::to_string(::getpid()) + "."
-            + std::to_string(s_nCounter++);
-        file.Reset(
-            ::openat(folder, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (file.Get() < 0 && errno != EEXIST)
-            return ErrorFromErrno(errno) == ERROR_ACCESS_DENIED ? ERROR_ACCESS_DENIED : ERROR_CANTWRITE;
-    }
-    if (file.Get() < 0)
-        return ERROR_CANTWRITE;
-
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        const ssize_t wrote
-            = RetryOnInterrupt([&] { return ::write(file.Get(), text.data() + done, text.size() - done); });
-        ok = wrote > 0;
-        if (ok)
-            done += static_cast<std::size_t>(wrote);
-    }
-    ok = ok && ::fsync(file.Get()) == 0;
-    ok = ::close(file.Release()) == 0 && ok;
-    ok = ok && ::renameat(folder, tempName.c_str(), folder, kValuesFileName) == 0;
-    if (!ok) {
-        ::unlinkat(folder, tempName.c_str(), 0);
-        return ERROR_CANTWRITE;
-    }
-    return ERROR_SUCCESS;
+    // A link in the values file's place is replaced, not followed: below the root nothing is.
+    const int error = ReplaceFileContent(folder, kValuesFileName, text, 0600);
+    if (error == 0)
+        return ERROR_SUCCESS;
+    return error == EACCES || error == EPERM ? ERROR_ACCESS_DENIED : ERROR_CANTWRITE;
 }
 
 LONG CFolderRegistry::ReadKeyValues(const CKeyPath& path, int* fd, CValueMap* values)

@@ -31,6 +31,17 @@ public:
     // Gives the descriptor up without closing it.
     int Release() noexcept { return std::exchange(m_nFd, -1); }
 
+    // Closes the descriptor held and answers 0 or the errno that the close reported (where a write
+    // that was cached may first be refused); EBADF when nothing is held. The descriptor is gone
+    // afterwards whatever the answer, so an interrupted close counts as done, not to be retried.
+    int Close() noexcept
+    {
+        if (m_nFd < 0)
+            return EBADF;
+        const int result = ::close(std::exchange(m_nFd, -1));
+        return result == 0 || errno == EINTR ? 0 : errno;
+    }
+
     // Closes the descriptor held, if any, and takes fd instead.
     void Reset(int fd = -1) noexcept
     {

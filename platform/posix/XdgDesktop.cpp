@@ -1,5 +1,7 @@
 #include "platform/posix/XdgDesktop.h"
 
+#include "platform/PathName.h"
+#include "platform/posix/FileReplacer.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <algorithm>
@@ -52,30 +54,13 @@ bool ReadFile(const std::string& path, std::string& content)
     return !in.bad();
 }
 
-// Writes content to a temporary file beside path and renames it over path.
+// Replaces the file at path with content, through links, keeping what the file carries; a new
+// file gets mode 0644, and the folders it needs are made.
 bool WriteFileReplacing(const std::string& path, const std::string& content)
 {
     std::error_code error;
-    fs::create_directories(fs::path(path).parent_path(), error);
-    std::string temp = path + ".gw-XXXXXX";
-    CUniqueFd fd(::mkstemp(temp.data()));
-    if (!fd)
-        return false;
-    bool ok = ::fchmod(fd.Get(), 0644) == 0;
-    std::size_t done = 0;
-    while (ok && done < content.size()) {
-        const ssize_t n = RetryOnInterrupt(
-            [&] { return ::write(fd.Get(), content.data() + done, content.size() - done); });
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(n);
-    }
-    ok = ::close(fd.Release()) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
-        return true;
-    ::unlink(temp.c_str());
-    return false;
+    fs::create_directories(FolderOfPath(path), error);
+    return ReplaceFileContent(path, content, 0644) == 0;
 }
 
 bool Exists(const std::string& path)

@@ -162,22 +162,21 @@ TEST(CArchive, FileArchiveReadsAcrossBuffersAndStopsAtTheStatedSize)
     Bytes data(200000);
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<unsigned char>(i * 31 + i / 256);
-    {
-        int error = 0;
-        std::unique_ptr<CFile> file = AfxGetFileSystem().OpenWrite(path, &error);
-        ASSERT_NE(file, nullptr) << error;
-        CArchive out(*file, CArchive::store);
+    const CFileError stored = AfxGetFileSystem().Replace(path, [&](CFile& file) {
+        CArchive out(file, CArchive::store);
         out.Write(data.data(), 65530);
         out << std::string(300, 's');
         out.Write(data.data(), 1000);
         out.Write(data.data(), data.size());
         out.Flush();
-    }
+        return CFileError::none;
+    });
+    ASSERT_EQ(stored, CFileError::none);
     const std::uint64_t written = 65530 + 3 + 300 + 1000 + data.size();
     std::uint64_t size = 0;
-    int error = 0;
+    CFileError error = CFileError::none;
     std::unique_ptr<CFile> file = AfxGetFileSystem().OpenRead(path, &size, &error);
-    ASSERT_NE(file, nullptr) << error;
+    ASSERT_NE(file, nullptr);
     ASSERT_EQ(size, written);
 
     CArchive in(*file, CArchive::load, written - 10);
@@ -200,23 +199,27 @@ TEST(CArchive, FileArchiveReadsAcrossBuffersAndStopsAtTheStatedSize)
     EXPECT_THROW(in >> b, CArchiveException);
 }
 
-TEST(CArchive, WriteToAClosedFileRaisesAFileError)
+// A file that refuses writes, as a full disk does: the archive raises the file system's error.
+TEST(CArchive, WriteThatTheFileRefusesRaisesAFileError)
 {
-    CTempDir dir;
-    const std::string path = dir / "closed";
-    std::ofstream(path).close();
-    int error = 0;
-    std::unique_ptr<CFile> file = AfxGetFileSystem().OpenWrite(path, &error);
-    ASSERT_NE(file, nullptr) << error;
-    ASSERT_EQ(file->Close(), 0);
-    CArchive out(*file, CArchive::store);
+    class FullFile : public CFile {
+    public:
+        CFileError Read(void*, std::size_t, std::size_t* got) override
+        {
+            *got = 0;
+            return CFileError::other;
+        }
+        CFileError Write(const void*, std::size_t) override { return CFileError::noRoom; }
+    };
+    FullFile file;
+    CArchive out(file, CArchive::store);
     out << std::uint32_t{1};
     try {
         out.Flush();
         ADD_FAILURE() << "flush succeeded";
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::fileError);
-        EXPECT_EQ(e.m_nErrno, EBADF);
+        EXPECT_EQ(e.m_error, CFileError::noRoom);
     }
 }
 

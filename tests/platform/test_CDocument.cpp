@@ -10,9 +10,7 @@
 #include "platform/CWinApp.h"
 #include "platform/DialogFolder.h"
 #include "platform/MemoryRegistry.h"
-#include "platform/SaveFile.h"
 #include "platform/Services.h"
-#include "platform/posix/PosixFileSystem.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fakes/FakeMessageService.h"
 
@@ -20,6 +18,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +27,7 @@
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -125,26 +125,6 @@ public:
     std::unique_ptr<CFrameWnd> CreateFrame(CDocument&, CView&) override { return nullptr; }
     void ShowFrame(CFrameWnd&, bool) override { }
     void CloseFrame(CFrameWnd&) override { }
-};
-
-// Makes every temporary file fail, as a folder that takes no new files does, and records the
-// names of those it made.
-class RefusingFileSystem : public CPosixFileSystem {
-public:
-    std::unique_ptr<CFile> CreateUnique(const std::string& folder, const std::string& prefix,
-        const std::string& suffix, unsigned mode, std::string* path, int* error) override
-    {
-        if (m_bRefuse) {
-            *error = EACCES;
-            return nullptr;
-        }
-        std::unique_ptr<CFile> file
-            = CPosixFileSystem::CreateUnique(folder, prefix, suffix, mode, path, error);
-        m_made.push_back(*path);
-        return file;
-    }
-    bool m_bRefuse = true;
-    std::vector<std::string> m_made;
 };
 
 class DocumentTest : public ::testing::Test {
@@ -426,49 +406,51 @@ TEST_F(DocumentTest, ReadOnlyOrMissingFileIsNotSavedOver)
     }
 }
 
-// Where a new file beside it cannot be made, or a rename would change what the file is, the file
-// is written in place: same inode, links and owner kept.
+// Where a new file beside it cannot be made, or a rename would split its hard links, the file is
+// written in place: the same file, with every link.
 TEST_F(DocumentTest, FileIsWrittenInPlaceWhereARenameCannotOrMustNotBeUsed)
 {
-    RefusingFileSystem refusing;
+    // The user nobody may write the file but not its folder.
+    ASSERT_EQ(::chmod(m_dir.c_str(), 0755), 0);
     struct Case {
         const char* name;
-        bool refuseTemporary;
+        bool asNobody;
         bool secondLink;
-        bool otherOwner;
     };
     const Case cases[] = {
-        {"folder takes no new file", true, false, false},
-        {"second hard link", false, true, false},
-        {"another owner", false, false, true},
+        {"folder takes no new file", true, false},
+        {"second hard link", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        refusing.m_bRefuse = c.refuseTemporary;
-        CScopedHook<CFileSystem*> hook(AfxFileSystemHook(), &refusing);
         const std::string path = Write("inplace.gwk", "a longer old board text");
         const std::string link = m_dir + "/link.gwk";
         if (c.secondLink) {
             ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
         }
-        if (c.otherOwner) {
-            ASSERT_EQ(::chown(path.c_str(), 12345, 12345), 0);
-        }
         const ino_t before = Inode(path);
         m_doc.m_text = "new";
         m_doc.SetModifiedFlag(true);
-        EXPECT_TRUE(m_doc.OnSaveDocument(path));
+        if (c.asNobody) {
+            ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+            std::fflush(nullptr);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+                ::_exit(dropped && m_doc.OnSaveDocument(path) && m_messages.m_messages.empty() ? 0 : 1);
+            }
+            int status = -1;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            EXPECT_EQ(status, 0);
+        } else {
+            EXPECT_TRUE(m_doc.OnSaveDocument(path));
+            EXPECT_FALSE(m_doc.IsModified());
+        }
         EXPECT_EQ(ReadAll(path), "new");
         EXPECT_EQ(Inode(path), before);
         if (c.secondLink) {
             EXPECT_EQ(ReadAll(link), "new");
         }
-        if (c.otherOwner) {
-            struct stat st { };
-            ASSERT_EQ(::stat(path.c_str(), &st), 0);
-            EXPECT_EQ(st.st_uid, 12345u);
-        }
-        EXPECT_FALSE(m_doc.IsModified());
         EXPECT_TRUE(m_messages.m_messages.empty());
         fs::remove(link);
         fs::remove(path);
@@ -479,9 +461,8 @@ TEST_F(DocumentTest, FileIsWrittenInPlaceWhereARenameCannotOrMustNotBeUsed)
 // In place, a write that does not fit is refused before the file is touched.
 TEST_F(DocumentTest, InPlaceWriteWithoutRoomLeavesTheFileAsItWas)
 {
-    RefusingFileSystem refusing;
-    CScopedHook<CFileSystem*> hook(AfxFileSystemHook(), &refusing);
     const std::string path = Write("full.gwk", "the original contents");
+    ASSERT_EQ(::link(path.c_str(), (m_dir + "/link.gwk").c_str()), 0);
     m_doc.m_text = std::string(100000, 'x');
     m_doc.SetModifiedFlag(true);
     bool saved = true;
@@ -495,14 +476,12 @@ TEST_F(DocumentTest, InPlaceWriteWithoutRoomLeavesTheFileAsItWas)
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_EQ(m_messages.Texts(),
         std::vector<std::string>{"ﾃﾞｨｽｸの空き容量が足りないため、\"" + path + "\" に書き込めません。"});
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"full.gwk", "link.gwk"}));
 }
 
-// Long names, links and the temporary file's own name.
+// Long names and links.
 TEST_F(DocumentTest, SaveThroughLinksAndUnderTheLongestNames)
 {
-    RefusingFileSystem recording;
-    recording.m_bRefuse = false;
-    CScopedHook<CFileSystem*> hook(AfxFileSystemHook(), &recording);
     m_doc.m_text = "board";
     // A name of 255 bytes, the longest a folder entry takes.
     const std::string longName = m_dir + "/" + std::string(251, 'n') + ".gwk";
@@ -520,16 +499,6 @@ TEST_F(DocumentTest, SaveThroughLinksAndUnderTheLongestNames)
     EXPECT_TRUE(m_doc.OnSaveDocument(m_dir + "/chain.gwk"));
     EXPECT_EQ(ReadAll(m_dir + "/made.gwk"), "again");
     EXPECT_TRUE(m_messages.m_messages.empty());
-
-    // Temporary files are hidden, short, ours by name and never a board's name.
-    ASSERT_EQ(recording.m_made.size(), 3u);
-    for (const std::string& temp : recording.m_made) {
-        const std::string name = fs::path(temp).filename().string();
-        EXPECT_EQ(name.rfind(".gridwick-", 0), 0u) << name;
-        EXPECT_TRUE(name.ends_with(".tmp")) << name;
-        EXPECT_LE(name.size(), 20u) << name;
-        EXPECT_EQ(fs::path(temp).parent_path(), fs::path(m_dir)) << name;
-    }
     std::vector<std::string> expected{
         std::string(251, 'n') + ".gwk", "chain.gwk", "dangling.gwk", "made.gwk"};
     std::sort(expected.begin(), expected.end());

@@ -5,7 +5,9 @@
 #include "tests/support/ProcessEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +16,7 @@
 
 #include <csignal>
 #include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -149,6 +152,35 @@ TEST_F(GridwickProcess, UnregisterRemovesTheRegistrationAndTheProfile)
         EXPECT_FALSE(registry.KeyExists(HKEY_CLASSES_ROOT, key)) << key;
     // Nothing is written on the way out after unregistering.
     EXPECT_FALSE(registry.KeyExists(HKEY_CURRENT_USER, "Software\\SAVOKI."));
+}
+
+// Under a low file-size limit the program starts, runs and ends as ever: the files that do not
+// fit (the larger icons) are not written, and no temporary file is left behind.
+TEST_F(GridwickProcess, ALowFileSizeLimitNeverEndsTheProgram)
+{
+    const QString path = WriteBoardFile("empty.gwk", QByteArray());
+    const QString data = m_home.filePath(QStringLiteral("data"));
+    QProcessEnvironment env = Environment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    m_process.setProcessEnvironment(env);
+    m_process.setChildProcessModifier([] {
+        struct rlimit limit { };
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 2048;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    m_process.start(QString::fromUtf8(kProgram), {path});
+    ASSERT_TRUE(m_process.waitForStarted(5000));
+    WaitForStartUp();
+    EXPECT_EQ(Terminate(), 0);
+    EXPECT_EQ(RecentFile(1), path.toStdString());
+    QStringList written;
+    QDirIterator files(data, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        written << QFileInfo(files.next()).fileName();
+    EXPECT_TRUE(written.contains(QStringLiteral("io.github.gridwick.Gridwick.desktop")))
+        << written.join(u' ').toStdString();
+    EXPECT_TRUE(written.filter(QStringLiteral(".tmp")).isEmpty()) << written.join(u' ').toStdString();
 }
 
 TEST_F(GridwickProcess, WithoutADisplayItSaysHowToRunIt)
