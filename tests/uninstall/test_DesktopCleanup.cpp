@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -105,6 +106,30 @@ TEST(UninstDesktopCleanup, AFileThatStaysIsReportedAsDataLeftBehind)
     EXPECT_TRUE(runner.AllExpectedRan());
     EXPECT_TRUE(fs::exists(icon));
     EXPECT_FALSE(fs::exists(home.DataHome() + "/applications/io.github.gridwick.Gridwick.Local.desktop"));
+}
+
+TEST(UninstDesktopCleanup, AListBehindALinkWithCrLfLineEndsIsGivenBackAsItWasAndStaysALink)
+{
+    CDesktopHome home;
+    CMemoryRegistry registry;
+    const std::string before = "[Default Applications]\r\nimage/png=viewer.desktop;";
+    fs::create_directories(home / "dotfiles");
+    std::ofstream(home / "dotfiles/mimeapps.list", std::ios::binary) << before;
+    ASSERT_EQ(::chmod((home / "dotfiles/mimeapps.list").c_str(), 0600), 0);
+    fs::create_directories(home.ConfigHome());
+    fs::create_symlink(home / "dotfiles/mimeapps.list", home.ConfigHome() + "/mimeapps.list");
+    StartGridwick(registry, home / "build/Gridwick");
+    ASSERT_EQ(CommandOutput(std::string("xdg-mime query default ") + kGridwickBoardMimeType),
+        kGridwickLocalDesktopId);
+
+    CXdgDesktop desktop;
+    EXPECT_TRUE(RemoveDesktopData(desktop, registry));
+    EXPECT_TRUE(fs::is_symlink(home.ConfigHome() + "/mimeapps.list"));
+    std::ifstream in(home / "dotfiles/mimeapps.list", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    struct stat info { };
+    ASSERT_EQ(::stat((home / "dotfiles/mimeapps.list").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 } // namespace
