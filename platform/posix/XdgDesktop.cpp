@@ -668,7 +668,11 @@ bool CXdgDesktop::EditDefault(const CXdgAssociation& association, bool add, std:
             std::string& line = lines[static_cast<std::size_t>(found.line)];
             line = ourLine + found.value + LineEnd(line);
         } else if (found.group >= 0) {
-            lines.insert(lines.begin() + found.group + 1, ourLine + eol);
+            std::string& header = lines[static_cast<std::size_t>(found.group)];
+            const bool endless = !HasLineEnd(header);
+            if (endless)
+                header += eol;
+            lines.insert(lines.begin() + found.group + 1, endless ? ourLine : ourLine + eol);
         } else {
             // A last line without a line end stays the last one without.
             const bool endless = !lines.empty() && !HasLineEnd(lines.back());

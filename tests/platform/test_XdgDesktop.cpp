@@ -67,6 +67,8 @@ struct ListCase {
     const char* name;
     const char* before;
     const char* after;
+    // The list after our line has gone, when it is not the one before.
+    const char* restored = nullptr;
 };
 
 const ListCase kListCases[] = {
@@ -89,6 +91,10 @@ const ListCase kListCases[] = {
         "# mine\n[Default Applications]\napplication/x-example=gone.desktop",
         "# mine\n[Default Applications]\n"
         "application/x-example=org.example.Installed.desktop;org.example.Ours.desktop;gone.desktop"},
+    {"EmptyGroupLastWithoutLineEnd", "x=y\r\n[Default Applications]",
+        "x=y\r\n[Default Applications]\r\n"
+        "application/x-example=org.example.Installed.desktop;org.example.Ours.desktop;",
+        "x=y"},
     {"AnEmptyListStaysWhenOurLineGoes", "",
         "[Default "
         "Applications]\napplication/x-example=org.example.Installed.desktop;org.example.Ours.desktop;\n"},
@@ -107,7 +113,7 @@ TEST_P(XdgDesktopList, OurDefaultGoesInAsTheListIsWrittenAndLeavesItByteForByte)
 
     EXPECT_TRUE(Remove());
     EXPECT_EQ(fs::exists(List()), c.before != nullptr);
-    EXPECT_EQ(ReadAll(List()), c.before != nullptr ? c.before : "");
+    EXPECT_EQ(ReadAll(List()), c.restored != nullptr ? c.restored : c.before != nullptr ? c.before : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, XdgDesktopList, testing::ValuesIn(kListCases),
