@@ -5,7 +5,7 @@
 
 bool RemoveUserData(CRegistry& registry, CXdgDesktop& desktop)
 {
-    const bool desktopRemoved = RemoveDesktopData(desktop);
+    const bool desktopRemoved = RemoveDesktopData(desktop, registry);
     RemoveRegistryData(registry);
     return desktopRemoved && !IsRegistryDataLeft(registry);
 }

@@ -1,6 +1,7 @@
 #include "FolderRegistry.h"
 
 #include "platform/posix/FileReplacer.h"
+#include "platform/posix/HomeFolder.h"
 #include "platform/posix/UniqueDir.h"
 #include "platform/posix/UniqueFd.h"
 
@@ -9,7 +10,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <fcntl.h>
-#include <pwd.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,8 +152,9 @@ LONG ErrorFromErrno(int error)
     case ENOENT:
     case ENOTDIR:
     case ELOOP:
-    case EXDEV:
         return ERROR_FILE_NOT_FOUND;
+    // A folder of another mount where a key would be: it may hold the key, and is never entered.
+    case EXDEV:
     case EACCES:
     case EPERM:
         return ERROR_ACCESS_DENIED;
@@ -230,13 +231,7 @@ std::string CFolderRegistry::DefaultRootFolder()
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config != nullptr && config[0] == '/')
         return std::string(config) + "/registry";
-    std::string home;
-    if (const char* env = std::getenv("HOME"); env != nullptr && env[0] != '\0') {
-        home = env;
-    } else if (const passwd* user = ::getpwuid(::getuid()); user != nullptr) {
-        home = user->pw_dir;
-    }
-    return home + "/.config/registry";
+    return UserHomeFolder() + "/.config/registry";
 }
 
 namespace {
@@ -349,8 +344,10 @@ LONG CFolderRegistry::DoOpen(const CKeyPath& path, bool create)
 
 bool CFolderRegistry::DoExists(const CKeyPath& path)
 {
+    // A key that cannot be reached, behind a folder without access or a mount, may well be there.
     int folder = -1;
-    return OpenFolder(path, false, &folder) == ERROR_SUCCESS;
+    const LONG error = OpenFolder(path, false, &folder);
+    return error == ERROR_SUCCESS || error == ERROR_ACCESS_DENIED;
 }
 
 LONG CFolderRegistry::ReadValues(int folder, CValueMap* values) const

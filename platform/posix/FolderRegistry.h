@@ -13,7 +13,8 @@ class CUniqueFd;
 // <root>/HKEY_CLASSES_ROOT, and a key's values in the file ".values" in its folder, replaced as a
 // whole through a temporary file. Below the root folder it never follows a symbolic link, never
 // enters a folder on another mount (another file system, or another view of this one: such a
-// folder is no key, and is left as it is), and reads only regular files; anything in the tree that
+// folder is left as it is; it is not listed, but a key at its place or below it exists and is
+// refused with ERROR_ACCESS_DENIED), and reads only regular files; anything in the tree that
 // is not a key folder or a values file is ignored, and removed as it is (a link as a link) when
 // its key is deleted. A delete that fails leaves the key's folder and its values file.
 class CFolderRegistry : public CRegistry {

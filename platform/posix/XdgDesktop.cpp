@@ -2,10 +2,11 @@
 
 #include "platform/PathName.h"
 #include "platform/posix/FileReplacer.h"
+#include "platform/posix/HomeFolder.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <algorithm>
-
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -25,18 +26,25 @@ namespace {
 
 constexpr const char* kDefaultGroup = "[Default Applications]";
 
-std::string HomeFolder()
-{
-    const char* home = std::getenv("HOME");
-    return home != nullptr ? home : "";
-}
-
 std::string AbsoluteEnv(const char* name, const std::string& fallback)
 {
     const char* value = std::getenv(name);
     if (value != nullptr && value[0] == '/')
         return value;
     return fallback;
+}
+
+// The absolute entries of a colon-separated variable, or fallback when it has none.
+std::vector<std::string> AbsoluteListEnv(const char* name, std::vector<std::string> fallback)
+{
+    std::vector<std::string> dirs;
+    const char* value = std::getenv(name);
+    std::stringstream list(value != nullptr ? value : "");
+    std::string dir;
+    while (std::getline(list, dir, ':'))
+        if (!dir.empty() && dir.front() == '/')
+            dirs.push_back(dir);
+    return dirs.empty() ? fallback : dirs;
 }
 
 // The whole file, or nothing when it cannot be read as a regular file.
@@ -55,18 +63,57 @@ bool ReadFile(const std::string& path, std::string& content)
 }
 
 // Replaces the file at path with content, through links, keeping what the file carries; a new
-// file gets mode 0644, and the folders it needs are made.
+// file gets mode 0644. Its folder must exist.
 bool WriteFileReplacing(const std::string& path, const std::string& content)
 {
-    std::error_code error;
-    fs::create_directories(FolderOfPath(path), error);
     return ReplaceFileContent(path, content, 0644) == 0;
+}
+
+// The file that path names after its symbolic links; path itself when the links go round.
+std::string FollowLinks(const std::string& path)
+{
+    int error = 0;
+    const std::string target = ResolveLinkChain(path, &error);
+    return target.empty() ? path : target;
 }
 
 bool Exists(const std::string& path)
 {
     struct stat info;
     return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Creates every missing folder of an absolute path (0700, as the desktop's own folders are
+// made), and appends each one made to created.
+bool MakeFolders(const std::string& path, std::vector<std::string>& created)
+{
+    for (std::size_t pos = path.find('/', 1);; pos = path.find('/', pos + 1)) {
+        const std::string prefix = path.substr(0, pos);
+        if (!prefix.empty() && prefix.back() != '/') {
+            if (::mkdir(prefix.c_str(), 0700) == 0)
+                created.push_back(prefix);
+            else if (errno != EEXIST)
+                return false;
+        }
+        if (pos == std::string::npos)
+            return true;
+    }
+}
+
+// Whether the owner of the file (after its links) has taken away every write permission, or
+// this process may not write it.
+bool IsMadeReadOnly(const std::string& path)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
 // Runs program with one argument, its output thrown away, and waits for it. A program that is
@@ -93,13 +140,15 @@ void RunTool(const char* program, const std::string& argument)
 
 std::string Trim(const std::string& text)
 {
-    const auto first = text.find_first_not_of(" \t\r");
+    const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         return {};
-    const auto last = text.find_last_not_of(" \t\r");
+    const auto last = text.find_last_not_of(" \t\r\n");
     return text.substr(first, last - first + 1);
 }
 
+// The lines of a text, each with its own line end ("\n", "\r\n", or none for a last line without
+// one), so that joining them gives the text back byte for byte.
 std::vector<std::string> SplitLines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -110,10 +159,37 @@ std::vector<std::string> SplitLines(const std::string& text)
             lines.push_back(text.substr(start));
             break;
         }
-        lines.push_back(text.substr(start, end - start));
+        lines.push_back(text.substr(start, end + 1 - start));
         start = end + 1;
     }
     return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& line : lines)
+        text += line;
+    return text;
+}
+
+bool HasLineEnd(const std::string& line)
+{
+    return !line.empty() && line.back() == '\n';
+}
+
+// The line end of a line, or "" for none.
+std::string LineEnd(const std::string& line)
+{
+    if (!HasLineEnd(line))
+        return {};
+    return line.size() >= 2 && line[line.size() - 2] == '\r' ? "\r\n" : "\n";
+}
+
+// The text's own line end: that of its first line, "\n" when it has none.
+std::string TextLineEnd(const std::vector<std::string>& lines)
+{
+    return lines.empty() || LineEnd(lines.front()).empty() ? "\n" : LineEnd(lines.front());
 }
 
 std::vector<std::string> SplitList(const std::string& value)
@@ -134,6 +210,12 @@ std::vector<std::string> SplitList(const std::string& value)
     return items;
 }
 
+bool IsGroupHeader(const std::string& line)
+{
+    const std::string text = Trim(line);
+    return !text.empty() && text.front() == '[';
+}
+
 // Where the type's line of the default group is: the group header's index (or -1) and the
 // line's index (or -1).
 struct DefaultLine {
@@ -148,7 +230,7 @@ DefaultLine FindDefaultLine(const std::vector<std::string>& lines, const std::st
     bool inGroup = false;
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         const std::string line = Trim(lines[static_cast<std::size_t>(i)]);
-        if (!line.empty() && line.front() == '[') {
+        if (IsGroupHeader(line)) {
             inGroup = line == kDefaultGroup;
             if (inGroup && found.group < 0)
                 found.group = i;
@@ -158,18 +240,88 @@ DefaultLine FindDefaultLine(const std::vector<std::string>& lines, const std::st
         if (inGroup && found.line < 0 && equals != std::string::npos
             && Trim(line.substr(0, equals)) == mimeType) {
             found.line = i;
-            found.value = line.substr(equals + 1);
+            found.value = Trim(line.substr(equals + 1));
         }
     }
     return found;
 }
 
-std::string JoinLines(const std::vector<std::string>& lines)
+std::vector<std::string> DefaultsIn(const std::string& listPath, const std::string& mimeType)
 {
     std::string text;
-    for (const auto& line : lines)
-        text += line + '\n';
+    if (!ReadFile(listPath, text))
+        return {};
+    const DefaultLine found = FindDefaultLine(SplitLines(text), mimeType);
+    return found.line < 0 ? std::vector<std::string>{} : SplitList(found.value);
+}
+
+std::string JoinList(const std::vector<std::string>& items)
+{
+    std::string value;
+    for (const auto& item : items)
+        value += item + ";";
+    return value;
+}
+
+// The value of a key in an entry's [Desktop Entry] group, or "" when it has none.
+std::string EntryValue(const std::string& entry, const std::string& key)
+{
+    bool inMainGroup = false;
+    for (const std::string& rawLine : SplitLines(entry)) {
+        const std::string line = Trim(rawLine);
+        if (IsGroupHeader(line)) {
+            inMainGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (inMainGroup && equals != std::string::npos && Trim(line.substr(0, equals)) == key)
+            return Trim(line.substr(equals + 1));
+    }
+    return {};
+}
+
+// The undone escapes of a string value.
+std::string UnescapeDesktopString(const std::string& value)
+{
+    std::string text;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '\\' && i + 1 < value.size()) {
+            const char next = value[++i];
+            text += next == 's' ? ' ' : next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
+        } else {
+            text += c;
+        }
+    }
     return text;
+}
+
+// Whether an entry counts: it is not hidden and its TryExec program, if it names one, is present.
+bool IsEntryUsable(const std::string& entry)
+{
+    if (EntryValue(entry, "Hidden") == "true")
+        return false;
+    const std::string tryExec = UnescapeDesktopString(EntryValue(entry, "TryExec"));
+    return tryExec.empty() || IsProgramPresent(tryExec);
+}
+
+// The file of a desktop entry id in one applications folder: the id as a file name, or a
+// subfolder for each part before a dash ("vendor-app.desktop" as vendor/app.desktop).
+bool FindEntryFile(const std::string& folder, const std::string& id, std::string& path)
+{
+    if (id.empty() || id.find('/') != std::string::npos || id == "." || id == "..")
+        return false;
+    std::error_code error;
+    if (fs::is_regular_file(folder + "/" + id, error)) {
+        path = folder + "/" + id;
+        return true;
+    }
+    for (std::size_t dash = id.find('-'); dash != std::string::npos; dash = id.find('-', dash + 1)) {
+        const std::string sub = folder + "/" + id.substr(0, dash);
+        if (fs::is_directory(sub, error) && FindEntryFile(sub, id.substr(dash + 1), path))
+            return true;
+    }
+    return false;
 }
 
 bool StartsWith(const std::string& text, const char* prefix)
@@ -177,30 +329,95 @@ bool StartsWith(const std::string& text, const char* prefix)
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
+// Whether path is folder or lies below it.
+bool IsAtOrBelow(const std::string& path, const std::string& folder)
+{
+    return path == folder || StartsWith(path, (folder + "/").c_str());
+}
+
+// What update-mime-database writes beside the packages folder.
+constexpr const char* kMimeDatabaseFiles[] = {"XMLnamespaces", "aliases", "generic-icons", "globs", "globs2",
+    "icons", "magic", "mime.cache", "subclasses", "treemagic", "types", "version"};
+
+bool IsEmptyFolder(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_directory(path, error) && fs::is_empty(path, error) && !error;
+}
+
 } // namespace
 
 std::string XdgDataHome()
 {
-    return AbsoluteEnv("XDG_DATA_HOME", HomeFolder() + "/.local/share");
+    return AbsoluteEnv("XDG_DATA_HOME", UserHomeFolder() + "/.local/share");
 }
 
 std::string XdgConfigHome()
 {
-    return AbsoluteEnv("XDG_CONFIG_HOME", HomeFolder() + "/.config");
+    return AbsoluteEnv("XDG_CONFIG_HOME", UserHomeFolder() + "/.config");
 }
 
 std::vector<std::string> XdgDataDirs()
 {
-    std::vector<std::string> dirs;
-    const char* value = std::getenv("XDG_DATA_DIRS");
+    return AbsoluteListEnv("XDG_DATA_DIRS", {"/usr/local/share", "/usr/share"});
+}
+
+std::vector<std::string> XdgConfigDirs()
+{
+    return AbsoluteListEnv("XDG_CONFIG_DIRS", {"/etc/xdg"});
+}
+
+std::vector<std::string> XdgCurrentDesktops()
+{
+    std::vector<std::string> names;
+    const char* value = std::getenv("XDG_CURRENT_DESKTOP");
     std::stringstream list(value != nullptr ? value : "");
+    std::string name;
+    while (std::getline(list, name, ':')) {
+        for (char& c : name)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        if (!name.empty() && name.find('/') == std::string::npos)
+            names.push_back(name);
+    }
+    return names;
+}
+
+std::string EscapeDesktopString(const std::string& text)
+{
+    std::string value;
+    for (const char c : text) {
+        if (c == '\\')
+            value += "\\\\";
+        else if (c == '\n')
+            value += "\\n";
+        else if (c == '\t')
+            value += "\\t";
+        else if (c == '\r')
+            value += "\\r";
+        else
+            value += c;
+    }
+    return value;
+}
+
+bool IsProgramPresent(const std::string& program)
+{
+    auto isExecutable = [](const std::string& path) {
+        struct stat info { };
+        return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    };
+    if (program.empty())
+        return false;
+    if (program.find('/') != std::string::npos)
+        return isExecutable(program);
+    const char* path = std::getenv("PATH");
+    std::stringstream list(path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
     std::string dir;
     while (std::getline(list, dir, ':'))
-        if (!dir.empty() && dir.front() == '/')
-            dirs.push_back(dir);
-    if (dirs.empty())
-        dirs = {"/usr/local/share", "/usr/share"};
-    return dirs;
+        if (!dir.empty() && isExecutable(dir + "/" + program))
+            return true;
+    return false;
 }
 
 std::string QuoteDesktopExecArgument(const std::string& text)
@@ -218,36 +435,20 @@ std::string QuoteDesktopExecArgument(const std::string& text)
     }
     // The escapes of every string value, and %, which would start a field code.
     std::string value;
-    for (const char c : argument) {
-        if (c == '\\')
-            value += "\\\\";
-        else if (c == '\n')
-            value += "\\n";
-        else if (c == '\t')
-            value += "\\t";
-        else if (c == '%')
-            value += "%%";
-        else
-            value += c;
-    }
+    for (const char c : EscapeDesktopString(argument))
+        value += c == '%' ? std::string("%%") : std::string(1, c);
     return value;
 }
 
 std::string DesktopExecProgram(const std::string& execValue)
 {
-    // The string value's escapes first.
+    // The string value's escapes first, then the doubled %.
     std::string text;
-    for (std::size_t i = 0; i < execValue.size(); ++i) {
-        const char c = execValue[i];
-        if (c == '\\' && i + 1 < execValue.size()) {
-            const char next = execValue[++i];
-            text += next == 's' ? ' ' : next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
-        } else if (c == '%' && i + 1 < execValue.size() && execValue[i + 1] == '%') {
-            text += '%';
+    const std::string unescaped = UnescapeDesktopString(execValue);
+    for (std::size_t i = 0; i < unescaped.size(); ++i) {
+        text += unescaped[i];
+        if (unescaped[i] == '%' && i + 1 < unescaped.size() && unescaped[i + 1] == '%')
             ++i;
-        } else {
-            text += c;
-        }
     }
     std::size_t i = text.find_first_not_of(' ');
     if (i == std::string::npos)
@@ -268,13 +469,16 @@ std::string DesktopExecProgram(const std::string& execValue)
 }
 
 CXdgDesktop::CXdgDesktop()
-    : CXdgDesktop(XdgDataHome(), XdgConfigHome(), XdgDataDirs())
+    : CXdgDesktop(XdgDataHome(), XdgConfigHome(), XdgDataDirs(), XdgConfigDirs(), XdgCurrentDesktops())
 { }
 
-CXdgDesktop::CXdgDesktop(std::string dataHome, std::string configHome, std::vector<std::string> dataDirs)
+CXdgDesktop::CXdgDesktop(std::string dataHome, std::string configHome, std::vector<std::string> dataDirs,
+    std::vector<std::string> configDirs, std::vector<std::string> desktops)
     : m_strDataHome(std::move(dataHome))
     , m_strConfigHome(std::move(configHome))
     , m_dataDirs(std::move(dataDirs))
+    , m_configDirs(std::move(configDirs))
+    , m_desktops(std::move(desktops))
 { }
 
 std::string CXdgDesktop::MimeAppsListPath() const
@@ -282,30 +486,70 @@ std::string CXdgDesktop::MimeAppsListPath() const
     return m_strConfigHome + "/mimeapps.list";
 }
 
-bool CXdgDesktop::IsInstalledSystemWide(const std::string& desktopId, const std::string& programPath) const
+std::vector<std::string> CXdgDesktop::MimeAppsLists() const
+{
+    std::vector<std::string> folders{m_strConfigHome};
+    folders.insert(folders.end(), m_configDirs.begin(), m_configDirs.end());
+    for (const std::string& folder : ApplicationFolders())
+        folders.push_back(folder);
+    std::vector<std::string> lists;
+    for (const std::string& folder : folders) {
+        for (const std::string& desktop : m_desktops)
+            lists.push_back(folder + "/" + desktop + "-mimeapps.list");
+        lists.push_back(folder + "/mimeapps.list");
+    }
+    return lists;
+}
+
+std::vector<std::string> CXdgDesktop::ApplicationFolders() const
+{
+    std::vector<std::string> folders{m_strDataHome + "/applications"};
+    for (const std::string& dir : m_dataDirs)
+        folders.push_back(dir + "/applications");
+    return folders;
+}
+
+bool CXdgDesktop::IsInstalledSystemWide(const std::string& desktopId) const
 {
     for (const std::string& dir : m_dataDirs) {
+        std::string path;
         std::string entry;
-        if (!ReadFile(dir + "/applications/" + desktopId, entry))
+        if (!FindEntryFile(dir + "/applications", desktopId, path) || !ReadFile(path, entry))
             continue;
-        bool inMainGroup = false;
-        for (const std::string& rawLine : SplitLines(entry)) {
-            const std::string line = Trim(rawLine);
-            if (!line.empty() && line.front() == '[')
-                inMainGroup = line == "[Desktop Entry]";
-            else if (inMainGroup && StartsWith(line, "Exec=")) {
-                const std::string program = DesktopExecProgram(line.substr(5));
-                std::error_code error;
-                if (!program.empty()
-                    && (program == programPath || fs::equivalent(program, programPath, error)))
-                    return true;
-            }
-        }
+        // The first file of an id is the one that counts.
+        return EntryValue(entry, "Hidden") != "true"
+            && IsProgramPresent(DesktopExecProgram(EntryValue(entry, "Exec")));
     }
     return false;
 }
 
-bool CXdgDesktop::Install(const std::vector<CXdgFile>& files, const CXdgAssociation& association)
+bool CXdgDesktop::IsEntryPresent(const std::string& desktopId) const
+{
+    for (const std::string& folder : ApplicationFolders()) {
+        std::string path;
+        std::string entry;
+        if (FindEntryFile(folder, desktopId, path))
+            return ReadFile(path, entry) && IsEntryUsable(entry);
+    }
+    return false;
+}
+
+bool CXdgDesktop::HasResolvingDefault(const std::string& mimeType) const
+{
+    for (const std::string& list : MimeAppsLists())
+        for (const std::string& id : DefaultsIn(list, mimeType))
+            if (IsEntryPresent(id))
+                return true;
+    return false;
+}
+
+bool CXdgDesktop::ReadDataFile(const std::string& path, std::string& content) const
+{
+    return ReadFile(m_strDataHome + "/" + path, content);
+}
+
+bool CXdgDesktop::Install(
+    const std::vector<CXdgFile>& files, const CXdgAssociation& association, std::vector<std::string>& created)
 {
     bool ok = true;
     bool applicationsChanged = false;
@@ -315,19 +559,20 @@ bool CXdgDesktop::Install(const std::vector<CXdgFile>& files, const CXdgAssociat
         std::string current;
         if (ReadFile(path, current) && current == file.m_strContent)
             continue;
-        if (!WriteFileReplacing(path, file.m_strContent)) {
+        if (!MakeFolders(FolderOfPath(path), created) || !WriteFileReplacing(path, file.m_strContent)) {
             ok = false;
             continue;
         }
         applicationsChanged = applicationsChanged || StartsWith(file.m_strPath, "applications/");
         mimeChanged = mimeChanged || StartsWith(file.m_strPath, "mime/");
     }
-    ok = EditDefault(association, true) && ok;
+    ok = EditDefault(association, true, created) && ok;
     UpdateDatabases(applicationsChanged, mimeChanged);
     return ok;
 }
 
-bool CXdgDesktop::Remove(const std::vector<std::string>& paths, const CXdgAssociation& association)
+bool CXdgDesktop::Remove(const std::vector<std::string>& paths, const CXdgAssociation& association,
+    const std::vector<std::string>& created)
 {
     bool applicationsChanged = false;
     bool mimeChanged = false;
@@ -338,8 +583,10 @@ bool CXdgDesktop::Remove(const std::vector<std::string>& paths, const CXdgAssoci
         applicationsChanged = applicationsChanged || StartsWith(relative, "applications/");
         mimeChanged = mimeChanged || StartsWith(relative, "mime/");
     }
-    EditDefault(association, false);
+    std::vector<std::string> unchanged = created;
+    EditDefault(association, false, unchanged);
     UpdateDatabases(applicationsChanged, mimeChanged);
+    RemoveCreated(created);
     return !IsAnyLeft(paths, association);
 }
 
@@ -354,62 +601,98 @@ bool CXdgDesktop::IsAnyLeft(const std::vector<std::string>& paths, const CXdgAss
 
 std::vector<std::string> CXdgDesktop::DefaultApplications(const std::string& mimeType) const
 {
-    std::string text;
-    if (!ReadFile(MimeAppsListPath(), text))
-        return {};
-    const DefaultLine found = FindDefaultLine(SplitLines(text), mimeType);
-    return found.line < 0 ? std::vector<std::string>{} : SplitList(found.value);
+    return DefaultsIn(MimeAppsListPath(), mimeType);
 }
 
-bool CXdgDesktop::EditDefault(const CXdgAssociation& association, bool add)
+bool CXdgDesktop::EditDefault(const CXdgAssociation& association, bool add, std::vector<std::string>& created)
 {
     const std::string path = MimeAppsListPath();
+    const std::string file = FollowLinks(path);
     std::string text;
-    const bool exists = ReadFile(path, text);
-    if (!exists && Exists(path))
+    const bool exists = ReadFile(file, text);
+    if (!exists && Exists(file))
         return false; // something other than a file: left alone
+    // A list that its owner made read-only is theirs alone: no association, and no complaint.
+    if (exists && IsMadeReadOnly(file))
+        return add;
     std::vector<std::string> lines = SplitLines(text);
     const DefaultLine found = FindDefaultLine(lines, association.m_strMimeType);
-    const std::string ourLine = association.m_strMimeType + "=" + association.m_strDesktopId + ";";
+    std::vector<std::string> items = SplitList(found.value);
+    const auto ours = std::find(items.begin(), items.end(), association.m_strDesktopId);
+    const std::string eol = TextLineEnd(lines);
 
     if (add) {
-        // A type that has a default keeps it, whichever program it names.
-        if (found.line >= 0 && !SplitList(found.value).empty())
+        // A default that resolves anywhere stays in charge; and a default only ever names an
+        // entry that is there.
+        if (ours != items.end() || HasResolvingDefault(association.m_strMimeType)
+            || !IsEntryPresent(association.m_strDesktopId))
             return true;
-        if (found.line >= 0)
-            lines[static_cast<std::size_t>(found.line)] = ourLine;
-        else if (found.group >= 0)
-            lines.insert(lines.begin() + found.group + 1, ourLine);
-        else {
-            if (!lines.empty() && !Trim(lines.back()).empty())
-                lines.push_back("");
-            lines.push_back(kDefaultGroup);
-            lines.push_back(ourLine);
+        std::vector<std::string> added;
+        if (!association.m_strPreferredId.empty())
+            added.push_back(association.m_strPreferredId);
+        added.push_back(association.m_strDesktopId);
+        const std::string ourLine = association.m_strMimeType + "=" + JoinList(added);
+        if (found.line >= 0) {
+            std::string& line = lines[static_cast<std::size_t>(found.line)];
+            line = ourLine + found.value + LineEnd(line);
+        } else if (found.group >= 0) {
+            std::string& header = lines[static_cast<std::size_t>(found.group)];
+            const bool endless = !HasLineEnd(header);
+            if (endless)
+                header += eol;
+            lines.insert(lines.begin() + found.group + 1, endless ? ourLine : ourLine + eol);
+        } else {
+            // A last line without a line end stays the last one without.
+            const bool endless = !lines.empty() && !HasLineEnd(lines.back());
+            if (endless)
+                lines.back() += eol;
+            lines.push_back(kDefaultGroup + eol);
+            lines.push_back(endless ? ourLine : ourLine + eol);
+        }
+        if (!exists) {
+            if (!MakeFolders(FolderOfPath(file), created))
+                return false;
+            created.push_back(path);
         }
         return WriteFileReplacing(path, JoinLines(lines));
     }
 
-    if (found.line < 0)
-        return true;
-    std::vector<std::string> items = SplitList(found.value);
-    const auto ours = std::find(items.begin(), items.end(), association.m_strDesktopId);
     if (ours == items.end())
         return true;
-    items.erase(ours);
-    if (items.empty()) {
-        lines.erase(lines.begin() + found.line);
+    const auto first = ours != items.begin() && *(ours - 1) == association.m_strPreferredId ? ours - 1 : ours;
+    // Our part goes as it was written, so that the rest of the value stays as the user wrote it.
+    const std::string ourPart = JoinList(std::vector<std::string>(first, ours + 1));
+    std::string value = found.value;
+    const auto at = value.find(ourPart);
+    items.erase(first, ours + 1);
+    if (at != std::string::npos && (at == 0 || value[at - 1] == ';'))
+        value.erase(at, ourPart.size());
+    else
+        value = JoinList(items);
+    auto eraseLines = [&lines](std::size_t from, std::size_t to) {
+        const bool endlessTail = to == lines.size() && !HasLineEnd(lines[to - 1]);
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(from),
+            lines.begin() + static_cast<std::ptrdiff_t>(to));
+        // The line that is last now ends as the last one did.
+        if (endlessTail && !lines.empty())
+            lines.back().resize(lines.back().size() - LineEnd(lines.back()).size());
+    };
+    const auto lineIndex = static_cast<std::size_t>(found.line);
+    if (!items.empty()) {
+        std::string& line = lines[lineIndex];
+        line = association.m_strMimeType + "=" + value + LineEnd(line);
     } else {
-        std::string value;
-        for (const auto& item : items)
-            value += item + ";";
-        lines[static_cast<std::size_t>(found.line)] = association.m_strMimeType + "=" + value;
+        eraseLines(lineIndex, lineIndex + 1);
+        // The group goes with our line when it is the last one and nothing else is left in it.
+        const auto group = static_cast<std::size_t>(found.group);
+        bool emptyTail = true;
+        for (std::size_t i = group + 1; i < lines.size(); ++i)
+            emptyTail = emptyTail && Trim(lines[i]).empty();
+        if (emptyTail)
+            eraseLines(group, lines.size());
     }
-    // A file that held nothing but our line goes with it.
-    bool onlyHeaders = true;
-    for (const auto& line : lines)
-        if (!Trim(line).empty() && Trim(line) != kDefaultGroup)
-            onlyHeaders = false;
-    if (onlyHeaders)
+    // A list that registration made goes when nothing else is in it.
+    if (lines.empty() && file == path && std::find(created.begin(), created.end(), path) != created.end())
         return ::unlink(path.c_str()) == 0;
     return WriteFileReplacing(path, JoinLines(lines));
 }
@@ -420,4 +703,41 @@ void CXdgDesktop::UpdateDatabases(bool applications, bool mime) const
         RunTool("update-desktop-database", m_strDataHome + "/applications");
     if (mime)
         RunTool("update-mime-database", m_strDataHome + "/mime");
+}
+
+void CXdgDesktop::RemoveCreated(const std::vector<std::string>& created) const
+{
+    // Only folders of the two homes and above them: the record may have been tampered with.
+    std::vector<std::string> folders;
+    for (const std::string& path : created) {
+        const bool ours = !path.empty() && path.front() == '/' && fs::path(path).lexically_normal() == path
+            && (IsAtOrBelow(path, m_strDataHome) || IsAtOrBelow(path, m_strConfigHome)
+                || IsAtOrBelow(m_strDataHome, path) || IsAtOrBelow(m_strConfigHome, path));
+        if (ours && IsFolder(path))
+            folders.push_back(path);
+    }
+    // The deepest first, so that a parent is empty when its turn comes.
+    std::sort(folders.begin(), folders.end(),
+        [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    const std::string applications = m_strDataHome + "/applications";
+    const std::string mime = m_strDataHome + "/mime";
+    for (const std::string& folder : folders) {
+        // What the desktop's tools made from our files alone goes with the folder we made.
+        if (folder == applications) {
+            std::error_code error;
+            bool cacheOnly = true;
+            for (const auto& entry : fs::directory_iterator(folder, error))
+                cacheOnly = cacheOnly && entry.path().filename() == "mimeinfo.cache";
+            if (!error && cacheOnly)
+                ::unlink((folder + "/mimeinfo.cache").c_str());
+        } else if (folder == mime && (!Exists(mime + "/packages") || IsEmptyFolder(mime + "/packages"))) {
+            for (const char* name : kMimeDatabaseFiles)
+                ::unlink((mime + "/" + name).c_str());
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator(folder, error))
+                if (entry.is_directory(error) && !entry.is_symlink(error))
+                    ::rmdir(entry.path().c_str());
+        }
+        ::rmdir(folder.c_str());
+    }
 }

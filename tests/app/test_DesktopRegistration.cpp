@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kProgram = "/opt/gridwick/bin/Gridwick";
-const std::string kEntry = "applications/io.github.gridwick.Gridwick.desktop";
+const std::string kEntry = "applications/io.github.gridwick.Gridwick.Local.desktop";
+const std::string kInstalledEntry = "applications/io.github.gridwick.Gridwick.desktop";
 
 std::string ReadAll(const std::string& path)
 {
@@ -55,7 +55,7 @@ protected:
         args.insert(args.begin(), "Gridwick");
         CCommandLineInfo info;
         ParseCommandLine(static_cast<int>(args.size()), args.data(), info);
-        const bool running = app.InitInstance(info, host, kProgram);
+        const bool running = app.InitInstance(info, host, m_strProgram);
         app.ExitInstance();
         return running;
     }
@@ -80,7 +80,16 @@ protected:
         return m_home / "glider";
     }
 
+    // The program that registers itself: a build, in a folder of its own.
+    std::string MakeProgram(const std::string& path)
+    {
+        WriteAll(m_home / path, "#!/bin/sh\n");
+        fs::permissions(m_home / path, fs::perms::owner_all);
+        return m_home / path;
+    }
+
     CDesktopHome m_home;
+    const std::string m_strProgram = MakeProgram("build/Gridwick");
     std::shared_ptr<CMemoryRegistry> m_registry = std::make_shared<CMemoryRegistry>();
     FakeMessageService m_messages;
     ScriptedDialogRunner m_dialogs{FindDialogTemplate};
@@ -94,9 +103,10 @@ TEST_F(DesktopRegistrationTest, AfterAStartTheDesktopOpensBoardsWithGridwickAndA
     StartAndEnd();
     EXPECT_EQ(FileType(m_home / "some.gwk"), kGridwickBoardMimeType);
     EXPECT_EQ(FileType(board), kGridwickBoardMimeType);
-    EXPECT_EQ(DefaultFor(kGridwickBoardMimeType), kGridwickDesktopId);
+    EXPECT_EQ(DefaultFor(kGridwickBoardMimeType), kGridwickLocalDesktopId);
     const std::string entry = ReadAll(Data(kEntry));
-    EXPECT_NE(entry.find("\nExec=/opt/gridwick/bin/Gridwick %f\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nTryExec=" + m_strProgram + "\nExec=" + m_strProgram + " %f\n"), std::string::npos)
+        << entry;
     for (const int size : {16, 48, 256}) {
         const std::string n = std::to_string(size);
         EXPECT_TRUE(
@@ -110,9 +120,11 @@ TEST_F(DesktopRegistrationTest, AfterAStartTheDesktopOpensBoardsWithGridwickAndA
     EXPECT_NE(FileType(m_home / "some.gwk"), kGridwickBoardMimeType);
     EXPECT_NE(FileType(board), kGridwickBoardMimeType);
     EXPECT_EQ(DefaultFor(kGridwickBoardMimeType), "");
-    for (const CXdgFile& file : GridwickDesktopFiles(kProgram))
+    for (const CXdgFile& file : GridwickDesktopFiles(m_strProgram))
         EXPECT_FALSE(fs::exists(Data(file.m_strPath))) << file.m_strPath;
     EXPECT_FALSE(fs::exists(m_home.ConfigHome() + "/mimeapps.list")) << "it held nothing but our line";
+    EXPECT_FALSE(fs::exists(m_home.DataHome())) << "registration made it";
+    EXPECT_FALSE(fs::exists(m_home.ConfigHome())) << "registration made it";
 }
 
 TEST_F(DesktopRegistrationTest, LaterStartsWriteOnlyWhatIsMissingOrDiffers)
@@ -167,34 +179,104 @@ TEST_F(DesktopRegistrationTest, OurDefaultIsAddedBesideTheUsersLinesAndLeavesWit
 
     StartAndEnd();
     EXPECT_EQ(ReadAll(list),
-        "[Default Applications]\napplication/x-gridwick-board=io.github.gridwick.Gridwick.desktop;\n"
+        "[Default Applications]\napplication/x-gridwick-board=io.github.gridwick.Gridwick.desktop;"
+        "io.github.gridwick.Gridwick.Local.desktop;\n"
         "image/png=viewer.desktop;\n\n[Added Associations]\ntext/plain=editor.desktop;\n");
-    EXPECT_EQ(DefaultFor(kGridwickBoardMimeType), kGridwickDesktopId);
+    EXPECT_EQ(DefaultFor(kGridwickBoardMimeType), kGridwickLocalDesktopId);
 
     EXPECT_FALSE(Start({"-Unregister"}));
     EXPECT_EQ(ReadAll(list), before);
 }
 
-TEST_F(DesktopRegistrationTest, NothingIsWrittenPerUserWhileThisSameProgramIsInstalledForEveryone)
+TEST_F(DesktopRegistrationTest, OnceInstalledForEveryoneBoardsOpenWithTheInstalledProgramAndNoLocalEntryStays)
 {
+    StartAndEnd();
+    ASSERT_EQ(DefaultFor(kGridwickBoardMimeType), kGridwickLocalDesktopId);
+    // The package puts its entry in the system's folder; no start of Gridwick since.
+    WriteAll(m_home.SystemData() + "/" + kInstalledEntry,
+        "[Desktop Entry]\nType=Application\nName=Gridwick\nExec=" + MakeProgram("usr/bin/Gridwick")
+            + " %f\nMimeType=application/x-gridwick-board;\n");
+    EXPECT_EQ(DefaultFor(kGridwickBoardMimeType), kGridwickDesktopId);
+
+    // The next start, of either program, takes the per-user registration away.
+    StartAndEnd();
+    EXPECT_EQ(DefaultFor(kGridwickBoardMimeType), kGridwickDesktopId);
+    for (const CXdgFile& file : GridwickDesktopFiles(m_strProgram))
+        EXPECT_FALSE(fs::exists(Data(file.m_strPath))) << file.m_strPath;
+    EXPECT_FALSE(fs::exists(m_home.ConfigHome() + "/mimeapps.list"));
+}
+
+TEST_F(DesktopRegistrationTest, OnlyAnInstalledEntryWhoseProgramIsThereCountsAsInstalled)
+{
+    MakeProgram("bin/Gridwick");
+    WriteAll(m_home / "bin/NotExecutable", "");
     struct Case {
-        const char* exec;
+        std::string entry;
         bool installed;
     };
     const Case cases[] = {
-        {"Exec=/opt/gridwick/bin/Gridwick %f", true},
-        {"Exec=\"/opt/gridwick/bin/Gridwick\" %f", true},
-        {"Exec=/opt/gridwick/bin/../bin/Gridwick %f", false}, // no such file: not provably the same
-        {"Exec=/usr/bin/Gridwick %f", false},
+        {"Exec=" + (m_home / "bin/Gridwick") + " %f", true},
+        {"Exec=\"" + (m_home / "bin/Gridwick") + "\" %f", true},
+        {"Exec=" + (m_home / "bin/Missing") + " %f", false},
+        {"Exec=" + (m_home / "bin/NotExecutable") + " %f", false},
+        {"Hidden=true\nExec=" + (m_home / "bin/Gridwick") + " %f", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.exec);
-        fs::remove_all(m_home.DataHome());
-        WriteAll(m_home.SystemData() + "/" + kEntry,
-            std::string("[Desktop Entry]\nType=Application\n") + c.exec + "\n");
+        SCOPED_TRACE(c.entry);
+        WriteAll(m_home.SystemData() + "/" + kInstalledEntry,
+            "[Desktop Entry]\nType=Application\n" + c.entry + "\n");
         StartAndEnd();
         EXPECT_EQ(fs::exists(Data(kEntry)), !c.installed);
     }
+}
+
+TEST_F(DesktopRegistrationTest, AnEntryThatAnEarlierVersionWroteUnderTheInstalledIdGoesAndTheUsersOwnStays)
+{
+    std::string written = kGridwickDesktopEntryTemplate;
+    written.replace(written.find("@GRIDWICK_EXEC@"), 15, m_home / "build/Gridwick");
+    std::string gone = kGridwickDesktopEntryTemplate;
+    gone.replace(gone.find("@GRIDWICK_EXEC@"), 15, m_home / "removed/Gridwick");
+    std::string own = "[Desktop Entry]\nType=Application\nName=My Gridwick\nExec="
+        + (m_home / "build/Gridwick") + " %f\n";
+    struct Case {
+        const char* name;
+        std::string entry;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"as an earlier start wrote it", written, false},
+        {"its program is gone", gone, false},
+        {"the user's own", own, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(Data(kInstalledEntry), c.entry);
+        WriteAll(m_home.ConfigHome() + "/mimeapps.list",
+            "[Default Applications]\napplication/x-gridwick-board=io.github.gridwick.Gridwick.desktop;\n");
+        StartAndEnd();
+        EXPECT_EQ(fs::exists(Data(kInstalledEntry)), c.stays);
+        EXPECT_EQ(DefaultFor(kGridwickBoardMimeType), c.stays ? kGridwickDesktopId : kGridwickLocalDesktopId);
+        EXPECT_FALSE(Start({"-Unregister"}));
+        EXPECT_EQ(fs::exists(Data(kInstalledEntry)), c.stays);
+    }
+}
+
+TEST_F(DesktopRegistrationTest, UnregisterRemovesOnlyTheFoldersThatRegistrationMade)
+{
+    fs::create_directories(Data("icons/hicolor"));
+    fs::create_directories(m_home.ConfigHome());
+    StartAndEnd();
+    StartAndEnd();
+    ASSERT_TRUE(fs::exists(Data("mime/mime.cache")));
+
+    EXPECT_FALSE(Start({"-Unregister"}));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(m_home / ""))
+        left.push_back(fs::relative(entry.path(), m_home / "").generic_string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left,
+        (std::vector<std::string>{
+            "build", "build/Gridwick", "config", "data", "data/icons", "data/icons/hicolor"}));
 }
 
 } // namespace

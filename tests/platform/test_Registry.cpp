@@ -563,7 +563,8 @@ TEST_F(FolderRegistry, AnOpenEnumerationSeesKeysThatAnotherProcessAdds)
 }
 
 // A folder mounted inside the tree is another file system, or another view of this one: it is
-// no key, is never entered, and its contents stay whatever happens to the keys around it.
+// never listed nor entered, a key at its place is there but refuses access, and its contents stay
+// whatever happens to the keys around it.
 struct MountCase {
     const char* name;
     bool bind;
@@ -571,7 +572,7 @@ struct MountCase {
 
 class FolderRegistryMount : public ::testing::TestWithParam<MountCase> { };
 
-TEST_P(FolderRegistryMount, AFolderMountedInsideTheTreeIsNoKeyAndIsLeftAlone)
+TEST_P(FolderRegistryMount, AFolderMountedInsideTheTreeIsNeverEnteredAndIsLeftAlone)
 {
     CScopedMount::EnterOwnMountNamespace();
     CTempDir top("gw_registry");
@@ -597,11 +598,14 @@ TEST_P(FolderRegistryMount, AFolderMountedInsideTheTreeIsNoKeyAndIsLeftAlone)
     WriteFile(config / "mnt/inner/.values", "s secret yes\n");
 
     EXPECT_EQ(SubKeys(reg, HKEY_CURRENT_USER, "Software\\Config"), std::vector<std::string>{"Plain"});
-    EXPECT_FALSE(reg.KeyExists(HKEY_CURRENT_USER, "Software\\Config\\mnt"));
-    EXPECT_EQ(reg.OpenKey(HKEY_CURRENT_USER, "Software\\Config\\mnt", &key), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(reg.OpenKey(HKEY_CURRENT_USER, "Software\\Config\\mnt\\inner", &key), ERROR_FILE_NOT_FOUND);
+    // A key at the mount point or behind it may be there, but is never entered: it exists, and
+    // refuses every access.
+    EXPECT_TRUE(reg.KeyExists(HKEY_CURRENT_USER, "Software\\Config\\mnt"));
+    EXPECT_TRUE(reg.KeyExists(HKEY_CURRENT_USER, "Software\\Config\\mnt\\inner"));
+    EXPECT_EQ(reg.OpenKey(HKEY_CURRENT_USER, "Software\\Config\\mnt", &key), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(reg.OpenKey(HKEY_CURRENT_USER, "Software\\Config\\mnt\\inner", &key), ERROR_ACCESS_DENIED);
     EXPECT_NE(reg.CreateKey(HKEY_CURRENT_USER, "Software\\Config\\mnt\\new", &key), ERROR_SUCCESS);
-    EXPECT_EQ(reg.DeleteKey(HKEY_CURRENT_USER, "Software\\Config\\mnt\\inner"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(reg.DeleteKey(HKEY_CURRENT_USER, "Software\\Config\\mnt\\inner"), ERROR_ACCESS_DENIED);
 
     // The key holding the mount point cannot go, and keeps its values.
     EXPECT_NE(reg.DeleteTree(HKEY_CURRENT_USER, "Software"), ERROR_SUCCESS);

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-// A fresh home for the desktop's per-user folders: HOME, XDG_DATA_HOME, XDG_CONFIG_HOME and
-// XDG_DATA_DIRS (an empty system folder of its own, so that an install on this machine cannot
-// answer for the program) point into a temporary folder for the object's lifetime, and get their
-// old values back after it.
+// A fresh home for the desktop's per-user folders: HOME, XDG_DATA_HOME, XDG_CONFIG_HOME,
+// XDG_DATA_DIRS and XDG_CONFIG_DIRS (empty system folders of its own, so that an install or a
+// setting on this machine cannot answer for the program) point into a temporary folder for the
+// object's lifetime, XDG_CURRENT_DESKTOP is empty, and all get their old values back after it.
 class CDesktopHome {
 public:
     CDesktopHome()
@@ -19,6 +19,8 @@ public:
         , m_dataHome("XDG_DATA_HOME", DataHome())
         , m_configHome("XDG_CONFIG_HOME", ConfigHome())
         , m_systemData("XDG_DATA_DIRS", SystemData())
+        , m_systemConfig("XDG_CONFIG_DIRS", SystemConfig())
+        , m_currentDesktop("XDG_CURRENT_DESKTOP", "")
     { }
     CDesktopHome(const CDesktopHome&) = delete;
     CDesktopHome& operator=(const CDesktopHome&) = delete;
@@ -26,6 +28,7 @@ public:
     std::string DataHome() const { return m_dir / "data"; }
     std::string ConfigHome() const { return m_dir / "config"; }
     std::string SystemData() const { return m_dir / "system"; }
+    std::string SystemConfig() const { return m_dir / "etc-xdg"; }
     std::string operator/(const std::string& name) const { return m_dir / name; }
 
 private:
@@ -34,6 +37,8 @@ private:
     CScopedEnv m_dataHome;
     CScopedEnv m_configHome;
     CScopedEnv m_systemData;
+    CScopedEnv m_systemConfig;
+    CScopedEnv m_currentDesktop;
 };
 
 // What a shell command wrote to its standard output, without the trailing line break.

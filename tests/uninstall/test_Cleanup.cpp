@@ -353,4 +353,33 @@ TEST_F(FolderCleanup, MountedFolderInsideTheProfileIsLeftAsItIsAndReported)
     EXPECT_FALSE(m_reg.KeyExists(HKEY_CLASSES_ROOT, "CLSID\\" + kClsid));
 }
 
+// A folder mounted exactly where one of the keys is hides that key and what is below it: the
+// cleanup never enters it, and reports the key as left.
+class FolderCleanupMountAtKey : public FolderCleanup, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(FolderCleanupMountAtKey, IsReportedAsDataLeft)
+{
+    CScopedMount::EnterOwnMountNamespace();
+    WriteGridwickData(m_reg);
+    const fs::path outside = m_top / "outside";
+    fs::create_directories(outside);
+    CScopedMount mount = CScopedMount::Bind(outside.string(), (m_root / GetParam()).string());
+    if (!mount.IsMounted())
+        GTEST_SKIP() << "cannot mount here: " << mount.Error();
+
+    CXdgDesktop desktop(m_top / "data", m_top / "config", {});
+    EXPECT_FALSE(RemoveUserData(m_reg, desktop));
+    EXPECT_TRUE(IsRegistryDataLeft(m_reg));
+    EXPECT_TRUE(fs::is_empty(outside));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FolderCleanupMountAtKey,
+    ::testing::Values("HKEY_CURRENT_USER/Software/SAVOKI./Gridwick", "HKEY_CURRENT_USER/Software/SAVOKI.",
+        "HKEY_CURRENT_USER"),
+    [](const auto& test) {
+        std::string name = fs::path(test.param).filename().string();
+        name.erase(std::remove(name.begin(), name.end(), '.'), name.end());
+        return name;
+    });
+
 } // namespace
