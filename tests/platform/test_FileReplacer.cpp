@@ -190,8 +190,9 @@ TEST_F(ReplacerTest, RegistryAndDesktopFilesPastTheLimitFailAndLeaveNothingBehin
     fs::create_directories(data + "/applications");
     const int desktopEnd = RunUnderFileSizeLimit(4096, [&] {
         CXdgDesktop desktop(data, m_dir + "/config", {});
+        std::vector<std::string> created;
         const bool installed = desktop.Install({{"applications/big.desktop", std::string(10000, 'd')}},
-            {"big.desktop", "application/x-example"});
+            {"big.desktop", "application/x-example", ""}, created);
         return installed ? 97 : 0;
     });
     EXPECT_EQ(desktopEnd, 0);

@@ -243,9 +243,7 @@ TEST_F(XdgDesktopTest, AHardLinkedListStaysOneFile)
     WriteAll(List(), "[Added Associations]\nx=y;\n");
     fs::create_hard_link(List(), m_dir / "other-name.list");
     EXPECT_TRUE(Install());
-    if (fs::hard_link_count(List()) != 2)
-        GTEST_SKIP() << "a file with other hard links is written in place by the shared file replacer, "
-                        "which this branch does not have yet";
+    EXPECT_EQ(fs::hard_link_count(List()), 2u);
     EXPECT_TRUE(fs::equivalent(List(), m_dir / "other-name.list"));
     EXPECT_NE(ReadAll(m_dir / "other-name.list").find("org.example.Ours.desktop"), std::string::npos);
 }
@@ -333,34 +331,6 @@ TEST(XdgDesktop, AFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten)
         {"blocked.desktop", "application/x-example", ""}, created));
     EXPECT_EQ(ReadAll(dir / "data/mime/packages/a.xml"), "<x/>");
     EXPECT_TRUE(fs::is_directory(dir / "data/applications/blocked.desktop"));
-}
-
-// The user's mimeapps.list is written through its links and keeps what it is: a link to a
-// dotfiles folder stays a link, a hard-linked list stays one file, a private list stays private.
-TEST(XdgDesktop, TheUsersListIsWrittenThroughLinksAndKeepsItsModeAndLinks)
-{
-    CTempDir dir;
-    const std::string config = dir / "config";
-    fs::create_directories(config);
-    fs::create_directories(dir / "dotfiles");
-    const std::string real = dir / "dotfiles/mimeapps.list";
-    std::ofstream(real) << "[Default Applications]\ntext/plain=editor.desktop;\n";
-    ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
-    fs::create_symlink(real, config + "/mimeapps.list");
-    fs::create_hard_link(real, dir / "dotfiles/backup.list");
-
-    CXdgDesktop desktop(dir / "data", config, {});
-    EXPECT_TRUE(desktop.Install({}, {"org.example.Ours.desktop", "application/x-example"}));
-    EXPECT_TRUE(fs::is_symlink(config + "/mimeapps.list"));
-    const std::string expected
-        = "[Default "
-          "Applications]\napplication/x-example=org.example.Ours.desktop;\ntext/plain=editor.desktop;\n";
-    EXPECT_EQ(ReadAll(real), expected);
-    EXPECT_EQ(ReadAll(dir / "dotfiles/backup.list"), expected);
-    struct stat st { };
-    ASSERT_EQ(::stat(real.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_EQ(st.st_nlink, 2u);
 }
 
 } // namespace

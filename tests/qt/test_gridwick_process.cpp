@@ -178,7 +178,7 @@ TEST_F(GridwickProcess, ALowFileSizeLimitNeverEndsTheProgram)
     QDirIterator files(data, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (files.hasNext())
         written << QFileInfo(files.next()).fileName();
-    EXPECT_TRUE(written.contains(QStringLiteral("io.github.gridwick.Gridwick.desktop")))
+    EXPECT_TRUE(written.contains(QStringLiteral("io.github.gridwick.Gridwick.Local.desktop")))
         << written.join(u' ').toStdString();
     EXPECT_TRUE(written.filter(QStringLiteral(".tmp")).isEmpty()) << written.join(u' ').toStdString();
 }
