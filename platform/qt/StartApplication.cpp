@@ -55,8 +55,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         context.category != nullptr ? context.category : "", message});
 }
 
-} // namespace
-
+// Whether Qt's Wayland platform plugin lies in one of Qt's plugin folders.
 bool HasWaylandPlatform()
 {
     // QCoreApplication answers its plugin folders (Qt's own and QT_PLUGIN_PATH's) before it exists.
@@ -68,6 +67,8 @@ bool HasWaylandPlatform()
     }
     return false;
 }
+
+} // namespace
 
 std::unique_ptr<QApplication> StartApplication(
     int& argc, char** argv, NoDisplayReport report, int exitCode, MissingPlatformReport missing)

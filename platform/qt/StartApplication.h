@@ -24,6 +24,3 @@ using MissingPlatformReport = void (*)(const std::string& package);
 // instead of report's. argc must outlive the application, as for QApplication.
 std::unique_ptr<QApplication> StartApplication(
     int& argc, char** argv, NoDisplayReport report, int exitCode, MissingPlatformReport missing = nullptr);
-
-// Whether Qt's Wayland platform plugin lies in one of Qt's plugin folders.
-bool HasWaylandPlatform();

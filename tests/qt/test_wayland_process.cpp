@@ -1,10 +1,13 @@
 // The built program on Wayland: started under a headless Weston of its own on Qt's wayland
 // platform, it shows its board-size dialog under the desktop entry's app id, and SIGTERM ends it
-// cleanly. Skipped, saying why, only where Weston itself cannot start.
+// cleanly. Skipped, saying why, only where Weston itself cannot start. And the line for a Wayland
+// desktop without Qt's Wayland platform.
 #include "tests/support/ProcessEnvironment.h"
+#include "tests/support/ScopedMount.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -111,6 +114,35 @@ TEST_F(WaylandProcess, ShowsTheBoardSizeDialogUnderTheDesktopEntrysAppIdAndEndsO
     // Its windows went away through the protocol, not with a broken connection.
     EXPECT_TRUE(log.contains("xdg_toplevel@") && log.contains(".destroy()")) << log.right(2000).toStdString();
     EXPECT_FALSE(log.contains("wl_display@1.error(")) << log.right(2000).toStdString();
+}
+
+// Without Qt's Wayland platform (here: every platform plugin hidden under an empty folder, in a
+// mount namespace of the test's own), a Wayland desktop gets one line naming the package that
+// brings it, not the advice to run the program on a desktop.
+TEST(WaylandWithoutItsPlatform, TheOneLineNamesTheMissingPackage)
+{
+    const std::string platforms
+        = (QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms")).toStdString();
+    const CScopedMount hidden = CScopedMount::Tmpfs(platforms);
+    if (!hidden.IsMounted())
+        GTEST_SKIP() << "cannot hide Qt's platform plugins: " << hidden.Error();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment env = EnvironmentWithoutDisplay();
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    QProcess gridwick;
+    gridwick.setProcessEnvironment(env);
+    gridwick.start(QString::fromUtf8(kProgram), {});
+    ASSERT_TRUE(gridwick.waitForFinished(20000));
+    EXPECT_EQ(gridwick.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(gridwick.exitCode(), 1);
+    const QString said = QString::fromUtf8(gridwick.readAllStandardError());
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Gridwick: "))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("qt6-wayland"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("no display"))) << said.toStdString();
+    EXPECT_EQ(said.count(u'\n'), 1) << said.toStdString();
 }
 
 } // namespace
