@@ -55,6 +55,14 @@ int PixelAt(double v)
     return static_cast<int>(std::floor(v + 1e-6));
 }
 
+// The whole pixels that a rectangle with fractional edges touches.
+QRect OuterRect(double left, double top, double right, double bottom)
+{
+    const int x0 = static_cast<int>(std::floor(left));
+    const int y0 = static_cast<int>(std::floor(top));
+    return QRect(x0, y0, static_cast<int>(std::ceil(right)) - x0, static_cast<int>(std::ceil(bottom)) - y0);
+}
+
 // Whole device pixels that a logical length covers; a fraction of one counts as one.
 int DevicePixels(int logical, double ratio)
 {
@@ -215,11 +223,9 @@ void CViewWidget::InvalidateRect(const CRect* rect, bool erase)
     // The logical pixels that show any of the device pixels.
     const double ratio = GetPixelRatio();
     const QPointF offset = ScreenImageOffset();
-    const int left = static_cast<int>(std::floor((area.left() - offset.x()) / ratio));
-    const int top = static_cast<int>(std::floor((area.top() - offset.y()) / ratio));
-    const int right = static_cast<int>(std::ceil((area.left() + area.width() - offset.x()) / ratio));
-    const int bottom = static_cast<int>(std::ceil((area.top() + area.height() - offset.y()) / ratio));
-    viewport()->update(QRect(left, top, right - left, bottom - top));
+    viewport()->update(OuterRect((area.left() - offset.x()) / ratio, (area.top() - offset.y()) / ratio,
+        (area.left() + area.width() - offset.x()) / ratio,
+        (area.top() + area.height() - offset.y()) / ratio));
 }
 
 int CViewWidget::EffectiveTimerInterval(unsigned elapseMs)
@@ -332,17 +338,12 @@ void CViewWidget::paintEvent(QPaintEvent* event)
     const double ratio = GetPixelRatio();
     // The image keeps what earlier paints drew, so a paint redraws only the image pixels under
     // its own rectangle; a new image is drawn whole.
-    QRect clip;
-    if (!EnsureImage()) {
-        const QRect rect = event->rect();
-        const int left = static_cast<int>(std::floor(rect.left() * ratio + offset.x()));
-        const int top = static_cast<int>(std::floor(rect.top() * ratio + offset.y()));
-        const int right = static_cast<int>(std::ceil((rect.left() + rect.width()) * ratio + offset.x()));
-        const int bottom = static_cast<int>(std::ceil((rect.top() + rect.height()) * ratio + offset.y()));
-        clip = QRect(left, top, right - left, bottom - top);
-    } else {
-        clip = m_image.rect();
-    }
+    const QRect area = event->rect();
+    const QRect clip = EnsureImage()
+        ? m_image.rect()
+        : OuterRect(area.left() * ratio + offset.x(), area.top() * ratio + offset.y(),
+            (area.left() + area.width()) * ratio + offset.x(),
+            (area.top() + area.height()) * ratio + offset.y());
     if (!m_eraseRegion.isEmpty()) {
         CImageDC erase(m_image, nullptr);
         for (const QRect& rect : m_eraseRegion)
