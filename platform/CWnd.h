@@ -12,8 +12,11 @@ class CWnd {
 public:
     virtual ~CWnd() = default;
 
-    // Client area in device pixels; left and top are 0.
+    // Client area in device pixels (the screen's own pixels); left and top are 0.
     virtual CRect GetClientRect() const = 0;
+    // Device pixels per logical pixel of the desktop: 1 on an unscaled screen, 1.25, 1.5 or 2
+    // on a scaled one. Sizes the user sets are logical pixels.
+    virtual double GetPixelRatio() const { return 1.0; }
 
     // bar is SB_HORZ or SB_VERT. Results are not reported: the view ignores them.
     virtual void ShowScrollBar(int bar, bool show) = 0;

@@ -33,6 +33,14 @@ void ReportNoDisplay(const std::string& reason)
         reason.c_str());
 }
 
+void ReportMissingPlatform(const std::string& package)
+{
+    std::fprintf(stderr,
+        "uninst_gridwick: this desktop runs Wayland, and Qt's Wayland platform is not installed; nothing "
+        "was deleted. Install the package %s, or set DISPLAY to run it through X11.\n",
+        package.c_str());
+}
+
 // A red diagonal cross on black.
 QPixmap CrossIcon(int size)
 {
@@ -54,7 +62,8 @@ int main(int argc, char* argv[])
     std::signal(SIGXFSZ, SIG_IGN);
     if (AnswerHelpOrVersion(argc, argv, kUsage, "uninst_gridwick " GRIDWICK_VERSION))
         return 0;
-    const std::unique_ptr<QApplication> app = StartApplication(argc, argv, ReportNoDisplay, 0);
+    const std::unique_ptr<QApplication> app
+        = StartApplication(argc, argv, ReportNoDisplay, 0, ReportMissingPlatform);
     QIcon icon;
     icon.addPixmap(CrossIcon(32));
     icon.addPixmap(CrossIcon(16));

@@ -41,7 +41,20 @@ int PlusOnePixel(int d)
     return d == std::numeric_limits<int>::max() ? d : d + 1;
 }
 
-// The cell under a client point in the view region, or false when the region or the device
+// The cell drawn over device pixel d along one axis: the c whose edges, by the drawing's own
+// rule, hold it, edge(c) <= d < edge(c + 1). Starts from the unrounded inverse and steps over the
+// cells by which truncation can differ from it, at most steps of them.
+template <class Edge> int CellOverPixel(double world, int d, int steps, Edge edge)
+{
+    int c = TruncToInt(std::floor(world));
+    for (int i = 0; i < steps && c < std::numeric_limits<int>::max() && edge(c + 1) <= d; ++i)
+        ++c;
+    for (int i = 0; i < steps && c > std::numeric_limits<int>::min() && edge(c) > d; ++i)
+        --c;
+    return c;
+}
+
+// The cell drawn under a client pixel in the view region, or false when the region or the device
 // rectangle has no size and so no cell can be hit.
 bool CellAt(const CRegionMapper& region, CPoint point, int& cx, int& cy)
 {
@@ -52,8 +65,12 @@ bool CellAt(const CRegionMapper& region, CPoint point, int& cx, int& cy)
     const double y = region.DevToWorldY(point.y);
     if (!std::isfinite(x) || !std::isfinite(y))
         return false;
-    cx = TruncToInt(x);
-    cy = TruncToInt(y);
+    // Cells narrower than a pixel (a pitch of 0 stretches any board into the window) put
+    // several cell edges on one pixel; two more steps cover the rounding.
+    const int stepsX = 2 + TruncToInt(std::ceil(region.m_fRegionW / region.m_nDevW));
+    const int stepsY = 2 + TruncToInt(std::ceil(region.m_fRegionH / region.m_nDevH));
+    cx = CellOverPixel(x, point.x, stepsX, [&](int c) { return region.WorldToDevX(static_cast<float>(c)); });
+    cy = CellOverPixel(y, point.y, stepsY, [&](int c) { return region.WorldToDevY(static_cast<float>(c)); });
     return true;
 }
 

@@ -7,6 +7,9 @@ CScrollMapper theBoardMapper;
 void CScrollMapper::AttachDC(CDC* pDC)
 {
     CRegionMapper::AttachDC(pDC);
+    // A ratio that is not a positive finite number counts as an unscaled screen.
+    const double ratio = m_pWnd != nullptr ? m_pWnd->GetPixelRatio() : 1.0;
+    m_fPixelRatio = ratio > 0.0 && std::isfinite(ratio) ? ratio : 1.0;
     Refit();
 }
 
@@ -48,9 +51,9 @@ void CScrollMapper::SetMinPitchH(float unit, int pitch)
 void CScrollMapper::FitAxis(
     int bar, float unit, int pitch, float regionSize, int devSize, float& view, float& scroll)
 {
-    // The world length that pitch pixels cover when the whole region is shown. A device size
-    // of 0 gives an infinite or NaN need, which does not fit.
-    const float need = ToFloat(static_cast<double>(pitch) * regionSize / devSize);
+    // The world length that pitch logical pixels cover when the whole region is shown. A device
+    // size of 0 gives an infinite or NaN need, which does not fit.
+    const float need = ToFloat(static_cast<double>(pitch) * m_fPixelRatio * regionSize / devSize);
     const float oldRange = ToFloat(static_cast<double>(regionSize) - view);
     if (unit >= need) {
         scroll = 0.0f;

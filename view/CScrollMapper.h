@@ -12,7 +12,8 @@ public:
     CScrollMapper& operator=(const CScrollMapper&) = default;
     ~CScrollMapper() override = default;
 
-    // Takes the device rectangle as the base does, then refits.
+    // Takes the device rectangle and, from its window, the pixel ratio as the base does, then
+    // refits.
     void AttachDC(CDC* pDC) override;
 
     int WorldToDevX(float x) const override
@@ -43,8 +44,9 @@ public:
     // one (a printing copy): shows the whole region with offsets 0 and touches no scroll bar.
     virtual void Refit();
 
-    // Records the pitch unit (world length) and the minimum pitch (pixels) of an axis; with a
-    // window, also fits the axis: shows or hides its scroll bar and keeps the bar's relative place.
+    // Records the pitch unit (world length) and the minimum pitch (logical pixels) of an axis;
+    // with a window, also fits the axis: shows or hides its scroll bar and keeps the bar's
+    // relative place. On a scaled screen one pitch unit spans pitch x m_fPixelRatio device pixels.
     virtual void SetMinPitchW(float unit, int pitch);
     virtual void SetMinPitchH(float unit, int pitch);
 
@@ -62,9 +64,11 @@ public:
     // line-scroll step.
     float m_fUnitW = 0.0f;
     float m_fUnitH = 0.0f;
-    // Minimum device size of one pitch unit, in pixels.
+    // Minimum size of one pitch unit, in logical pixels.
     int m_nMinPitW = 0;
     int m_nMinPitH = 0;
+    // Device pixels per logical pixel of the window last attached; 1 without a window.
+    double m_fPixelRatio = 1.0;
 
 private:
     // The fit of one axis; bar is SB_HORZ or SB_VERT.

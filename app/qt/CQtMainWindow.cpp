@@ -200,7 +200,10 @@ void CQtMainWindow::BuildToolBar()
     m_pToolBar->setObjectName(QStringLiteral("toolBar"));
     m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
     m_pToolBar->setMovable(true);
-    m_pToolBar->setFloatable(true);
+    // A floating bar is a window of its own that the user moves with the pointer grabbed; Wayland
+    // lets no program grab the pointer or place its windows, so there the bar could be torn off
+    // but never docked again. It moves between the window's edges instead.
+    m_pToolBar->setFloatable(!QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
     const ToolBarResource* bar = FindToolBar(IDR_MAINFRAME);
     if (bar == nullptr)
@@ -241,7 +244,9 @@ void CQtMainWindow::BuildStatusBar()
         m_indicators.push_back(pane);
     }
     UpdateIndicators();
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        m_pLockWatcher = new CWaylandKeyLockWatcher([this] { UpdateIndicators(); }, this);
+    } else if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         m_indicatorTimer.setInterval(kIndicatorPollMs);
         connect(&m_indicatorTimer, &QTimer::timeout, this, &CQtMainWindow::UpdateIndicators);
         m_indicatorTimer.start();

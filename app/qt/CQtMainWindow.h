@@ -10,6 +10,7 @@
 
 class CFrameWnd;
 class CViewWidget;
+class CWaylandKeyLockWatcher;
 class QAction;
 class QLabel;
 class QMenu;
@@ -76,6 +77,8 @@ private:
     QLabel* m_pIdleLabel = nullptr;
     std::vector<QLabel*> m_indicators;
     QTimer m_indicatorTimer;
+    // On Wayland, what keeps the indicators up to date; a child of the window.
+    CWaylandKeyLockWatcher* m_pLockWatcher = nullptr;
     std::map<unsigned, QAction*> m_actions;
     // The File menu's recent-file block: its entries stand before m_pRecentAnchor.
     QMenu* m_pRecentMenu = nullptr;

@@ -56,6 +56,14 @@ bool InstallTerminationHandler()
     return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
 }
 
+void ReportMissingPlatform(const std::string& package)
+{
+    std::fprintf(stderr,
+        "Gridwick: this desktop runs Wayland, and Qt's Wayland platform is not installed; install the "
+        "package %s (sudo apt-get install %s), or set DISPLAY to start it through X11.\n",
+        package.c_str(), package.c_str());
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -65,7 +73,8 @@ int main(int argc, char* argv[])
     if (AnswerHelpOrVersion(argc, argv, kUsage, "Gridwick " GRIDWICK_VERSION))
         return 0;
 
-    const std::unique_ptr<QApplication> qtApp = StartApplication(argc, argv, ReportNoDisplay, 1);
+    const std::unique_ptr<QApplication> qtApp
+        = StartApplication(argc, argv, ReportNoDisplay, 1, ReportMissingPlatform);
     // Texts with numbers are built with the C conventions whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
 

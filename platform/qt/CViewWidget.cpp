@@ -30,7 +30,7 @@ constexpr unsigned MK_MBUTTON = 0x0010;
 constexpr int kWheelNotch = 120;
 constexpr int kLinesPerNotch = 3;
 
-const QColor kWindowBackground(255, 255, 255);
+constexpr COLORREF kWindowBackground = RGB(255, 255, 255);
 
 unsigned MouseFlags(const QMouseEvent* event)
 {
@@ -48,10 +48,25 @@ unsigned MouseFlags(const QMouseEvent* event)
     return flags;
 }
 
-CPoint ClientPoint(const QMouseEvent* event)
+// The whole pixel that a coordinate lies in. Positions reach us in logical pixels and come back
+// to device pixels through a multiplication that may land a hair below a whole pixel it meant.
+int PixelAt(double v)
 {
-    const QPointF pos = event->position();
-    return CPoint{static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y()))};
+    return static_cast<int>(std::floor(v + 1e-6));
+}
+
+// The whole pixels that a rectangle with fractional edges touches.
+QRect OuterRect(double left, double top, double right, double bottom)
+{
+    const int x0 = static_cast<int>(std::floor(left));
+    const int y0 = static_cast<int>(std::floor(top));
+    return QRect(x0, y0, static_cast<int>(std::ceil(right)) - x0, static_cast<int>(std::ceil(bottom)) - y0);
+}
+
+// Whole device pixels that a logical length covers; a fraction of one counts as one.
+int DevicePixels(int logical, double ratio)
+{
+    return static_cast<int>(std::ceil(logical * ratio - 1e-6));
 }
 
 // A client-area context: what it draws lands in the window's image and is shown at once.
@@ -119,8 +134,37 @@ QScrollBar* CViewWidget::Bar(int bar) const
 
 CRect CViewWidget::GetClientRect() const
 {
-    const QSize size = viewport()->size();
+    const QSize size = ImageSize();
     return CRect{0, 0, size.width(), size.height()};
+}
+
+double CViewWidget::GetPixelRatio() const
+{
+    return viewport()->devicePixelRatio();
+}
+
+QSize CViewWidget::ImageSize() const
+{
+    const double ratio = GetPixelRatio();
+    const QSize size = viewport()->size();
+    return QSize(DevicePixels(size.width(), ratio), DevicePixels(size.height(), ratio));
+}
+
+QPointF CViewWidget::ImageOffset(QPointF origin)
+{
+    return QPointF(origin.x() - std::round(origin.x()), origin.y() - std::round(origin.y()));
+}
+
+QPointF CViewWidget::ScreenImageOffset() const
+{
+    return ImageOffset(viewport()->mapTo(viewport()->window(), QPointF(0, 0)) * GetPixelRatio());
+}
+
+CPoint CViewWidget::DevicePoint(QPointF position) const
+{
+    const double ratio = GetPixelRatio();
+    const QPointF offset = ScreenImageOffset();
+    return CPoint{PixelAt(position.x() * ratio + offset.x()), PixelAt(position.y() * ratio + offset.y())};
 }
 
 void CViewWidget::ShowScrollBar(int bar, bool show)
@@ -166,13 +210,22 @@ void CViewWidget::SetScrollPos(int bar, int pos, bool /*redraw*/)
 void CViewWidget::InvalidateRect(const CRect* rect, bool erase)
 {
     const QRect area = rect == nullptr
-        ? viewport()->rect()
+        ? QRect(QPoint(0, 0), ImageSize())
         : QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
     if (area.isEmpty())
         return;
     if (erase)
         m_eraseRegion += area;
-    viewport()->update(area);
+    if (rect == nullptr) {
+        viewport()->update();
+        return;
+    }
+    // The logical pixels that show any of the device pixels.
+    const double ratio = GetPixelRatio();
+    const QPointF offset = ScreenImageOffset();
+    viewport()->update(OuterRect((area.left() - offset.x()) / ratio, (area.top() - offset.y()) / ratio,
+        (area.left() + area.width() - offset.x()) / ratio,
+        (area.top() + area.height() - offset.y()) / ratio));
 }
 
 int CViewWidget::EffectiveTimerInterval(unsigned elapseMs)
@@ -259,11 +312,13 @@ void CViewWidget::SetFocus()
 
 bool CViewWidget::EnsureImage()
 {
-    const QSize size = viewport()->size();
-    if (m_image.size() == size)
+    const QSize size = ImageSize();
+    const double ratio = GetPixelRatio();
+    if (m_image.size() == size && m_image.devicePixelRatio() == ratio)
         return false;
     m_image = QImage(size, QImage::Format_RGB32);
-    m_image.fill(kWindowBackground);
+    m_image.setDevicePixelRatio(ratio);
+    m_image.fill(CImageDC::PixelOf(kWindowBackground));
     return true;
 }
 
@@ -275,21 +330,32 @@ std::unique_ptr<CDC> CViewWidget::GetClientDC()
 
 void CViewWidget::paintEvent(QPaintEvent* event)
 {
-    // The image keeps what earlier paints drew, so a paint redraws only its own rectangle; a
-    // new image is drawn whole.
-    const QRect clip = EnsureImage() ? m_image.rect() : event->rect();
+    QPainter painter(viewport());
+    // The image's pixels are the screen's: its corner goes on the whole device pixel nearest to
+    // the client area's corner, where Qt would round it, and Qt copies it one to one.
+    const QPointF origin = painter.deviceTransform().map(QPointF(0, 0));
+    const QPointF offset = ImageOffset(origin);
+    const double ratio = GetPixelRatio();
+    // The image keeps what earlier paints drew, so a paint redraws only the image pixels under
+    // its own rectangle; a new image is drawn whole.
+    const QRect area = event->rect();
+    const QRect clip = EnsureImage()
+        ? m_image.rect()
+        : OuterRect(area.left() * ratio + offset.x(), area.top() * ratio + offset.y(),
+            (area.left() + area.width()) * ratio + offset.x(),
+            (area.top() + area.height()) * ratio + offset.y());
     if (!m_eraseRegion.isEmpty()) {
-        QPainter erase(&m_image);
+        CImageDC erase(m_image, nullptr);
         for (const QRect& rect : m_eraseRegion)
-            erase.fillRect(rect, kWindowBackground);
+            erase.FillSolidRect(
+                CRect{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}, kWindowBackground);
         m_eraseRegion = QRegion();
     }
     if (m_pView != nullptr) {
         CImageDC dc(m_image, this, clip);
         m_pView->OnDraw(&dc);
     }
-    QPainter painter(viewport());
-    painter.drawImage(event->rect(), m_image, event->rect());
+    painter.drawImage(QPointF(-offset.x() / ratio, -offset.y() / ratio), m_image);
 }
 
 void CViewWidget::mousePressEvent(QMouseEvent* event)
@@ -298,9 +364,9 @@ void CViewWidget::mousePressEvent(QMouseEvent* event)
     if (m_pView == nullptr)
         return;
     if (event->button() == Qt::LeftButton)
-        m_pView->OnLButtonDown(MouseFlags(event), ClientPoint(event));
+        m_pView->OnLButtonDown(MouseFlags(event), DevicePoint(event->position()));
     else if (event->button() == Qt::RightButton)
-        m_pView->OnRButtonDown(MouseFlags(event), ClientPoint(event));
+        m_pView->OnRButtonDown(MouseFlags(event), DevicePoint(event->position()));
 }
 
 void CViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
@@ -310,9 +376,9 @@ void CViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
     if (m_pView == nullptr)
         return;
     if (event->button() == Qt::LeftButton)
-        m_pView->OnLButtonDblClk(MouseFlags(event), ClientPoint(event));
+        m_pView->OnLButtonDblClk(MouseFlags(event), DevicePoint(event->position()));
     else if (event->button() == Qt::RightButton)
-        m_pView->OnRButtonDblClk(MouseFlags(event), ClientPoint(event));
+        m_pView->OnRButtonDblClk(MouseFlags(event), DevicePoint(event->position()));
 }
 
 void CViewWidget::mouseReleaseEvent(QMouseEvent* event)

@@ -14,8 +14,10 @@ class CView;
 class QScrollBar;
 
 // The window of a view: a client area with the two standard scroll bars. It draws the view into
-// an image the size of the client area and shows it, forwards mouse, scroll-bar, wheel, focus and
-// timer input to the view's handlers, and moves its scroll bars only where the view puts them.
+// an image of the client area at the screen's resolution (its logical size times the device pixel
+// ratio) and shows it pixel for pixel, forwards mouse, scroll-bar, wheel, focus and timer input to
+// the view's handlers, and moves its scroll bars only where the view puts them. Everything the
+// view sees is in device pixels: the client rectangle, pointer positions and invalidations.
 class CViewWidget : public QAbstractScrollArea, public CWnd {
     Q_OBJECT
 public:
@@ -29,7 +31,10 @@ public:
     void AttachView(CView* pView);
     CView* GetView() const { return m_pView; }
 
+    // The client area's image size: each logical size times the ratio, a fraction counting as
+    // a whole pixel.
     CRect GetClientRect() const override;
+    double GetPixelRatio() const override;
     void ShowScrollBar(int bar, bool show) override;
     void EnableScrollBar(int bar, int arrows) override;
     void SetScrollRange(int bar, int minPos, int maxPos, bool redraw) override;
@@ -59,6 +64,10 @@ public:
     // The client area's image as the last paint left it.
     const QImage& GetClientImage() const { return m_image; }
 
+    // The device pixel of the client image under a pointer position in logical client
+    // coordinates, on the screen where the image is shown: the pixel the position lies in.
+    CPoint DevicePoint(QPointF position) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -75,6 +84,12 @@ protected:
 
 private:
     QScrollBar* Bar(int bar) const;
+    QSize ImageSize() const;
+    // How far the client area's corner, at origin in device pixels, lies from the whole pixel
+    // where the image's corner goes; each coordinate within -0.5 to 0.5.
+    static QPointF ImageOffset(QPointF origin);
+    // The same for the client area's place in its window on the screen.
+    QPointF ScreenImageOffset() const;
     // The image sized to the client area; a new one starts white. Answers whether it is new.
     bool EnsureImage();
     void OnBarAction(int bar, int action);

@@ -1,5 +1,7 @@
 #include "StartApplication.h"
 
+#include <QDir>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -53,10 +55,31 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         context.category != nullptr ? context.category : "", message});
 }
 
+// Whether Qt's Wayland platform plugin lies in one of Qt's plugin folders.
+bool HasWaylandPlatform()
+{
+    // QCoreApplication answers its plugin folders (Qt's own and QT_PLUGIN_PATH's) before it exists.
+    const QStringList folders = QCoreApplication::libraryPaths();
+    for (const QString& folder : folders) {
+        const QDir platforms(folder + QStringLiteral("/platforms"));
+        if (!platforms.entryList({QStringLiteral("libqwayland*.so")}, QDir::Files).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-std::unique_ptr<QApplication> StartApplication(int& argc, char** argv, NoDisplayReport report, int exitCode)
+std::unique_ptr<QApplication> StartApplication(
+    int& argc, char** argv, NoDisplayReport report, int exitCode, MissingPlatformReport missing)
 {
+    if (missing != nullptr && Environment("DISPLAY").empty() && !Environment("WAYLAND_DISPLAY").empty()
+        && Environment("QT_QPA_PLATFORM").empty() && !HasWaylandPlatform()) {
+        missing("qt6-wayland");
+        std::fflush(stderr);
+        std::exit(exitCode);
+    }
+
     if (Environment("DISPLAY").empty() && Environment("WAYLAND_DISPLAY").empty()
         && Environment("QT_QPA_PLATFORM").empty()) {
         report("DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset");

@@ -10,10 +10,17 @@
 // opened").
 using NoDisplayReport = void (*)(const std::string& reason);
 
+// Prints a program's one line for a desktop that Qt cannot show windows on because Qt's platform
+// for it is not installed, naming the package that brings it ("qt6-wayland").
+using MissingPlatformReport = void (*)(const std::string& package);
+
 // Constructs the QApplication. Where there is no display to show it on, the process ends instead,
 // with report's line on standard error and exitCode: when no display and no platform is named at
 // all, and when Qt's platform cannot start (a display that is named but cannot be opened, an X11
 // platform without a display, a platform that does not exist), where Qt itself would abort the
 // process. What Qt says while it starts is held back, and passed on once it has started.
-// argc must outlive the application, as for QApplication.
-std::unique_ptr<QApplication> StartApplication(int& argc, char** argv, NoDisplayReport report, int exitCode);
+// On a Wayland desktop (WAYLAND_DISPLAY set, DISPLAY and QT_QPA_PLATFORM not) without Qt's
+// Wayland platform, no platform can start either; with missing given, that case gets its line
+// instead of report's. argc must outlive the application, as for QApplication.
+std::unique_ptr<QApplication> StartApplication(
+    int& argc, char** argv, NoDisplayReport report, int exitCode, MissingPlatformReport missing = nullptr);

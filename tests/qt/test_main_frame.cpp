@@ -24,12 +24,14 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QWindow>
@@ -754,6 +756,70 @@ TEST_F(StartedProgram, MessageBoxesUseTheDialogFont)
     EXPECT_EQ(boxFont.pointSize(), dialogFont.pointSize());
     EXPECT_EQ(buttonFont.family(), dialogFont.family());
     EXPECT_EQ(buttonFont.pointSize(), dialogFont.pointSize());
+}
+
+// A window system that places dialogs itself (Wayland) shows each over the window it is
+// transient for: every kind of dialog names its owner's window, the main window or the dialog it
+// was opened from.
+TEST_F(StartedProgram, EveryDialogIsTransientForItsOwner)
+{
+    Start();
+    // Runs trigger; the first modal dialog it shows is looked at and closed.
+    auto ownerOfDialog = [](const std::function<void()>& trigger, std::string& kind) -> QWindow* {
+        QPointer<QWindow> owner;
+        kind.clear();
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !kind.empty())
+                return;
+            kind = dialog->metaObject()->className();
+            owner = dialog->windowHandle() != nullptr ? dialog->windowHandle()->transientParent() : nullptr;
+            dialog->reject();
+        });
+        poll.start();
+        QTimer::singleShot(5000, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        trigger();
+        return owner;
+    };
+    QWindow* main = m_window->windowHandle();
+    ASSERT_NE(main, nullptr);
+    struct Case {
+        const char* kind;
+        std::function<void()> trigger;
+    };
+    const Case cases[] = {
+        {"QMessageBox", [] { AfxMessageBox("本文", MB_OK); }},
+        {"CQtDialogWindow", [this] { m_window->Action(ID_APP_ABOUT)->trigger(); }},
+        {"QFileDialog", [this] { m_window->Action(ID_FILE_OPEN)->trigger(); }},
+        {"QPrintDialog", [this] { m_window->Action(ID_FILE_PRINT)->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        std::string kind;
+        QWindow* owner = ownerOfDialog(c.trigger, kind);
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_EQ(owner, main) << c.kind;
+    }
+
+    // A message box over a dialog belongs to that dialog.
+    QWindow* dialogWindow = nullptr;
+    std::string kind;
+    QWindow* owner = nullptr;
+    ModalScript script;
+    script.Expect("Gridwickのﾊﾞｰｼﾞｮﾝ情報", [&](QWidget* dialog) {
+        dialogWindow = dialog->windowHandle();
+        owner = ownerOfDialog([] { AfxMessageBox("本文", MB_OK); }, kind);
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    m_window->Action(ID_APP_ABOUT)->trigger();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(kind, "QMessageBox");
+    ASSERT_NE(dialogWindow, nullptr);
+    EXPECT_EQ(owner, dialogWindow);
 }
 
 TEST_F(StartedProgram, StatusBarIndicatorsStandInTheirOrderWithTheirTexts)

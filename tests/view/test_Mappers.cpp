@@ -91,6 +91,47 @@ TEST(Mappers, LargeBoardScrollsAtTheMinimumPitch)
     EXPECT_EQ(m.WorldToDevY(40), 400);
 }
 
+// On a scaled screen the client area is in device pixels and the minimum pitch in logical
+// ones: a cell keeps its size on the desktop, pitch x ratio device pixels, every edge a whole
+// pixel, neighbouring cells at most one pixel apart in width.
+TEST(Mappers, MinimumPitchIsLogicalPixelsOnAScaledScreen)
+{
+    struct Case {
+        double ratio;
+        int pitch;
+        CRect client; // device pixels of a 500 x 400 client area at ratio
+        float viewW;
+    };
+    const Case cases[] = {
+        {1.0, 10, {0, 0, 500, 400}, 50},
+        {1.25, 10, {0, 0, 625, 500}, 50},
+        {1.5, 10, {0, 0, 750, 600}, 50},
+        {2.0, 10, {0, 0, 1000, 800}, 50},
+        {1.25, 1, {0, 0, 625, 500}, 500},
+        {1.5, 1, {0, 0, 750, 600}, 500},
+    };
+    for (const Case& c : cases) {
+        Screen screen(c.client);
+        screen.wnd.SetPixelRatio(c.ratio);
+        CScrollMapper m = FitBoard(screen, 2000, 2000, c.pitch, c.pitch);
+        EXPECT_EQ(m.m_fPixelRatio, c.ratio);
+        EXPECT_NEAR(m.m_fViewW, c.viewW, 1e-3) << c.ratio << " pitch " << c.pitch;
+        EXPECT_TRUE(screen.wnd.Bar(SB_HORZ).m_bShown);
+        const double cell = c.pitch * c.ratio;
+        const int narrow = static_cast<int>(std::floor(cell));
+        for (int x = 0; x < 40; ++x) {
+            const int width = m.WorldToDevX(static_cast<float>(x + 1)) - m.WorldToDevX(static_cast<float>(x));
+            EXPECT_TRUE(width == narrow || width == narrow + 1) << c.ratio << " cell " << x << ": " << width;
+        }
+        EXPECT_NEAR(m.WorldToDevX(40.0f), 40 * cell, 1.0) << c.ratio;
+    }
+
+    // A window that answers no sensible ratio counts as an unscaled screen.
+    Screen odd;
+    odd.wnd.SetPixelRatio(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(FitBoard(odd, 100, 100).m_fViewW, 50.0f);
+}
+
 TEST(Mappers, WidenedWindowKeepsTheRelativeScrollPosition)
 {
     Screen screen;

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <string>
 
 using ::testing::ElementsAre;
@@ -97,6 +98,74 @@ TEST_F(ViewEditing, ClickTogglesTheCellAndInvalidatesItWithOneMorePixel)
     EXPECT_THAT(wnd.Log(),
         ElementsAre("KillTimer(1)", "GetClientDC()", "GetClientRect()", "ShowScrollBar(SB_HORZ, false)",
             "ShowScrollBar(SB_VERT, false)", "InvalidateRect(16, 0, 34, 21, true)"));
+}
+
+// Whatever the fit, the cell a click toggles is the one drawn over the clicked pixel, which is
+// where the paint put that cell's edges; the invalidation covers that pixel.
+TEST_F(ViewEditing, EveryPixelHitsTheCellDrawnOverIt)
+{
+    struct Case {
+        const char* name;
+        int w, h;
+        CRect client;
+        double ratio;
+        int pitch;
+        float scrollX, scrollY;
+    };
+    const Case cases[] = {
+        {"stretched, 16.7 pixels a cell", 30, 20, {0, 0, 500, 400}, 1.0, 10, 0, 0},
+        {"stretched, 2.3 pixels a cell", 213, 170, {0, 0, 500, 400}, 1.0, 1, 0, 0},
+        {"pitch 0 puts several cells on a pixel", 2000, 1999, {0, 0, 500, 400}, 1.0, 0, 0, 0},
+        {"scale 1.25, pitch 1", 2000, 2000, {0, 0, 625, 500}, 1.25, 1, 0, 0},
+        {"scale 1.5, pitch 1, scrolled", 2000, 2000, {0, 0, 750, 600}, 1.5, 1, 333.3f, 77.7f},
+        {"scale 1.5, pitch 10, scrolled", 100, 100, {0, 0, 751, 601}, 1.5, 10, 12.4f, 3.3f},
+        {"scale 2, pitch 1", 2000, 2000, {0, 0, 1000, 800}, 2.0, 1, 10, 10},
+    };
+    for (const Case& c : cases) {
+        theBoardMapper = CScrollMapper();
+        wnd.SetClientRect(c.client);
+        wnd.SetPixelRatio(c.ratio);
+        view.m_nDevMinPitW = view.m_nDevMinPitH = c.pitch;
+        ShowBoard(c.w, c.h);
+        theBoardMapper.m_fScrollX = c.scrollX;
+        theBoardMapper.m_fScrollY = c.scrollY;
+        Paint();
+        const CScrollMapper drawn = theBoardMapper;
+        int misses = 0;
+        // The diagonal of the client area crosses every column and row edge on the way.
+        const int steps = std::max(c.client.right, c.client.bottom);
+        for (int i = 0; i < steps && misses < 5; ++i) {
+            const CPoint point{i * c.client.right / steps, i * c.client.bottom / steps};
+            wnd.ClearLog();
+            view.OnLButtonDown(0, point);
+            // The cell whose drawn edges hold the pixel.
+            auto drawnOver = [](int d, int count, auto edge) {
+                for (int k = 0; k < count; ++k) {
+                    if (edge(k) <= d && d < edge(k + 1))
+                        return k;
+                }
+                return -1;
+            };
+            const int cx
+                = drawnOver(point.x, c.w, [&](int k) { return drawn.WorldToDevX(static_cast<float>(k)); });
+            const int cy
+                = drawnOver(point.y, c.h, [&](int k) { return drawn.WorldToDevY(static_cast<float>(k)); });
+            ASSERT_TRUE(cx >= 0 && cy >= 0) << c.name;
+            if (doc.GetCell(cx, cy) == 0) {
+                ++misses;
+                ADD_FAILURE() << c.name << ": pixel (" << point.x << ", " << point.y
+                              << ") did not toggle cell (" << cx << ", " << cy << ")";
+                continue;
+            }
+            doc.SetCell(cx, cy, 0);
+            ASSERT_EQ(wnd.Invalidations().size(), 1u);
+            const CRect& rect = wnd.Invalidations()[0].m_rect;
+            EXPECT_TRUE(
+                rect.left <= point.x && point.x < rect.right && rect.top <= point.y && point.y < rect.bottom)
+                << c.name;
+        }
+        doc.FreeBoard();
+    }
 }
 
 TEST_F(ViewEditing, DoubleClickTogglesTheCellBack)

@@ -34,6 +34,7 @@ public:
     { }
 
     CRect GetClientRect() const override;
+    double GetPixelRatio() const override { return m_fPixelRatio; }
     void ShowScrollBar(int bar, bool show) override;
     void EnableScrollBar(int bar, int arrows) override;
     void SetScrollRange(int bar, int minPos, int maxPos, bool redraw) override;
@@ -46,6 +47,8 @@ public:
     std::unique_ptr<CDC> GetClientDC() override;
 
     void SetClientRect(const CRect& client) { m_client = client; }
+    // Device pixels per logical pixel; 1 unless a test scales the screen.
+    void SetPixelRatio(double ratio) { m_fPixelRatio = ratio; }
 
     // The view that receives ticks.
     void SetView(CView* pView) { m_pView = pView; }
@@ -73,6 +76,7 @@ private:
     ScrollBar& MutableBar(int bar) { return m_bars[bar == SB_VERT ? 1 : 0]; }
 
     CRect m_client;
+    double m_fPixelRatio = 1.0;
     CView* m_pView = nullptr;
     ScrollBar m_bars[2];
     std::map<unsigned, unsigned> m_timers;
