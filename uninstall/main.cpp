@@ -49,8 +49,9 @@ QPixmap CrossIcon(int size)
 
 int main(int argc, char* argv[])
 {
-    if (AnswerHelpOrVersion(argc, argv, kUsage, "uninst_gridwick " GRIDWICK_VERSION))
-        return 0;
+    if (int exitCode = 0;
+        AnswerHelpOrVersion(argc, argv, kUsage, "uninst_gridwick " GRIDWICK_VERSION, exitCode))
+        return exitCode;
     const std::unique_ptr<QApplication> app = StartApplication(argc, argv, ReportNoDisplay, 0);
     QIcon icon;
     icon.addPixmap(CrossIcon(32));

@@ -60,8 +60,8 @@ bool InstallTerminationHandler()
 
 int main(int argc, char* argv[])
 {
-    if (AnswerHelpOrVersion(argc, argv, kUsage, "Gridwick " GRIDWICK_VERSION))
-        return 0;
+    if (int exitCode = 0; AnswerHelpOrVersion(argc, argv, kUsage, "Gridwick " GRIDWICK_VERSION, exitCode))
+        return exitCode;
 
     const std::unique_ptr<QApplication> qtApp = StartApplication(argc, argv, ReportNoDisplay, 1);
     // Texts with numbers are built with the C conventions whatever the user's locale.
