@@ -1,9 +1,9 @@
 #include "CCommandLineInfo.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-
-#include <cctype>
 
 namespace {
 bool EqualsNoCase(const std::string& a, const char* b)
@@ -73,19 +73,38 @@ void ParseCommandLine(int argc, const char* const* argv, CCommandLineInfo& info)
     }
 }
 
-bool AnswerHelpOrVersion(int argc, const char* const* argv, const char* usage, const char* versionLine)
+bool AnswerHelpOrVersion(
+    int argc, const char* const* argv, const char* usage, const char* versionLine, int& exitCode)
 {
+    static const char kCopyrightAndLicence[]
+        = "Copyright (C) 2026 Gridwick developers\n"
+          "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+          "This is free software: you are free to change and redistribute it.\n"
+          "There is NO WARRANTY, to the extent permitted by law.\n";
     for (int i = 1; i < argc; ++i) {
         if (argv[i] == nullptr)
             continue;
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(usage, stdout);
-            return true;
+        const bool help = std::strcmp(argv[i], "--help") == 0;
+        if (!help && std::strcmp(argv[i], "--version") != 0)
+            continue;
+        errno = 0;
+        bool written = false;
+        if (help)
+            written = std::fputs(usage, stdout) >= 0;
+        else
+            written = std::fputs(versionLine, stdout) >= 0 && std::fputc('\n', stdout) != EOF
+                && std::fputs(kCopyrightAndLicence, stdout) >= 0;
+        // A full disk shows only when the buffer goes out.
+        written = std::fflush(stdout) == 0 && written && std::ferror(stdout) == 0;
+        exitCode = written ? 0 : 1;
+        if (!written) {
+            const char* name = argv[0] != nullptr && *argv[0] != '\0' ? argv[0] : "?";
+            if (const char* slash = std::strrchr(name, '/'); slash != nullptr)
+                name = slash + 1;
+            std::fprintf(stderr, "%s: write error: %s\n", name,
+                errno != 0 ? std::strerror(errno) : "the output could not be written");
         }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts(versionLine);
-            return true;
-        }
+        return true;
     }
     return false;
 }

@@ -40,7 +40,9 @@ private:
 // case; other switches are ignored. A leading '/' starts a path here, never a switch.
 void ParseCommandLine(int argc, const char* const* argv, CCommandLineInfo& info);
 
-// Answers "--help" with usage and "--version" with versionLine on standard output, before anything
-// else of the program starts. Returns true when it answered one of them; the program then ends
-// with exit code 0.
-bool AnswerHelpOrVersion(int argc, const char* const* argv, const char* usage, const char* versionLine);
+// Answers "--help" with usage, and "--version" with versionLine followed by the copyright and
+// licence lines of both programs, on standard output, before anything else of the program starts.
+// Returns true when it answered one of them, with the program's exit code in exitCode: 0, or 1
+// when the answer could not be written, which a line on standard error then says.
+bool AnswerHelpOrVersion(
+    int argc, const char* const* argv, const char* usage, const char* versionLine, int& exitCode);

@@ -60,8 +60,9 @@ int main(int argc, char* argv[])
 {
     // A write past the file-size limit is then an error that the file layer reports, not the end.
     std::signal(SIGXFSZ, SIG_IGN);
-    if (AnswerHelpOrVersion(argc, argv, kUsage, "uninst_gridwick " GRIDWICK_VERSION))
-        return 0;
+    if (int exitCode = 0;
+        AnswerHelpOrVersion(argc, argv, kUsage, "uninst_gridwick " GRIDWICK_VERSION, exitCode))
+        return exitCode;
     const std::unique_ptr<QApplication> app
         = StartApplication(argc, argv, ReportNoDisplay, 0, ReportMissingPlatform);
     QIcon icon;

@@ -70,8 +70,8 @@ int main(int argc, char* argv[])
 {
     // A write past the file-size limit is then an error that the file layer reports, not the end.
     std::signal(SIGXFSZ, SIG_IGN);
-    if (AnswerHelpOrVersion(argc, argv, kUsage, "Gridwick " GRIDWICK_VERSION))
-        return 0;
+    if (int exitCode = 0; AnswerHelpOrVersion(argc, argv, kUsage, "Gridwick " GRIDWICK_VERSION, exitCode))
+        return exitCode;
 
     const std::unique_ptr<QApplication> qtApp
         = StartApplication(argc, argv, ReportNoDisplay, 1, ReportMissingPlatform);

@@ -1,11 +1,15 @@
 #include "CQtPrintService.h"
 
 #include "platform/AfxTypes.h"
+#include "platform/CDocument.h"
+#include "platform/CSingleDocTemplate.h"
 #include "platform/CWinApp.h"
 #include "platform/Services.h"
 #include "platform/qt/QtText.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -42,6 +46,39 @@ void CQtPrintService::SetPdfOutput(const std::string& path)
 {
     m_printer.setOutputFormat(QPrinter::PdfFormat);
     m_printer.setOutputFileName(ToQt(path));
+    m_bPdfFileFixed = true;
+}
+
+QString CQtPrintService::JobPdfPath(const CDocument* pDoc)
+{
+    QString name = ToQt(pDoc != nullptr ? pDoc->GetTitle() : CDocument::kUntitledTitle);
+    const CSingleDocTemplate* docTemplate = pDoc != nullptr ? pDoc->GetDocTemplate() : nullptr;
+    const QString extension
+        = docTemplate != nullptr ? ToQt(docTemplate->GetDocString(CSingleDocTemplate::filterExt)) : QString();
+    if (!extension.isEmpty() && name.size() > extension.size()
+        && name.endsWith(extension, Qt::CaseInsensitive))
+        name.chop(extension.size());
+    name += QStringLiteral(".pdf");
+    QString folder = QDir::currentPath();
+    if (pDoc != nullptr && !pDoc->GetPathName().empty()) {
+        const QFileInfo file(ToQt(pDoc->GetPathName()));
+        if (file.absoluteDir().exists())
+            folder = file.absolutePath();
+    }
+    return QDir(folder).filePath(name);
+}
+
+void CQtPrintService::NameJob(const CView& view)
+{
+    const CDocument* pDoc = view.GetDocument();
+    m_printer.setDocName(ToQt(pDoc != nullptr ? pDoc->GetTitle() : CDocument::kUntitledTitle));
+    m_strJobPdfPath = JobPdfPath(pDoc);
+}
+
+void CQtPrintService::AimPdfOutputAtJob()
+{
+    if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_bPdfFileFixed && !m_strJobPdfPath.isEmpty())
+        m_printer.setOutputFileName(m_strJobPdfPath);
 }
 
 QPageSize::PageSizeId CQtPrintService::PaperForLocale(const QLocale& locale)
@@ -71,21 +108,24 @@ bool CQtPrintService::HasOutput()
 bool CQtPrintService::EnsurePrinter()
 {
     // Without a printer Qt would write a PDF file with no name: say so instead.
-    if (HasOutput())
+    if (HasOutput()) {
+        AimPdfOutputAtJob();
         return true;
+    }
     AfxMessageBox(kNoPrinter, MB_OK | MB_ICONWARNING);
     return false;
 }
 
 void CQtPrintService::EnsurePrinterOrPdf()
 {
-    if (HasOutput())
-        return;
-    m_printer.setOutputFormat(QPrinter::PdfFormat);
-    if (!m_bPdfPaperChosen) {
-        m_printer.setPageSize(QPageSize(PaperForLocale(QLocale())));
-        m_bPdfPaperChosen = true;
+    if (!HasOutput()) {
+        m_printer.setOutputFormat(QPrinter::PdfFormat);
+        if (!m_bPdfPaperChosen) {
+            m_printer.setPageSize(QPageSize(PaperForLocale(QLocale())));
+            m_bPdfPaperChosen = true;
+        }
     }
+    AimPdfOutputAtJob();
 }
 
 bool CQtPrintService::DoPreparePrinting(CPrintInfo* pInfo)
@@ -121,6 +161,7 @@ void CQtPrintService::PrintView(CView& view, bool direct)
 {
     CPrintInfo info;
     info.m_bDirect = direct;
+    NameJob(view);
     if (!view.OnPreparePrinting(&info))
         return;
     if (m_printer.printRange() == QPrinter::PageRange && m_printer.fromPage() > 0) {
@@ -140,6 +181,7 @@ void CQtPrintService::PreviewView(CView& view)
 {
     CPrintInfo info;
     info.m_bPreview = true;
+    NameJob(view);
     if (!view.OnPreparePrinting(&info))
         return;
     QPrintPreviewDialog dialog(&m_printer, m_pParent);

@@ -4,12 +4,15 @@
 
 #include "platform/CView.h"
 
+#include <QString>
+
 #include <QPageSize>
 #include <QPointer>
 #include <QPrinter>
 
 #include <string>
 
+class CDocument;
 class QLocale;
 class QPagedPaintDevice;
 class QPainter;
@@ -19,7 +22,9 @@ class QWidget;
 // printable area) shared by all three for the life of the application. Qt's PDF output is the
 // printer that is always there: with no printer installed, the print dialog offers it, and
 // preview and print setup work on it; only direct printing, which asks nobody, says that no
-// printer is installed.
+// printer is installed. Each job is named after the view's document: the document's title is
+// the job's name and the PDF's Title, and PDF output goes to the file JobPdfPath names unless
+// SetPdfOutput chose one.
 class CQtPrintService : public CPrintService {
 public:
     CQtPrintService();
@@ -46,6 +51,11 @@ public:
     // Sends every job into the PDF file at path instead of a printer.
     void SetPdfOutput(const std::string& path);
 
+    // The PDF file of a job on pDoc: its title, without the extension of its document type, with
+    // ".pdf", in its file's folder, or in the working folder while it is untitled or its folder
+    // is gone. Untitled without a document.
+    static QString JobPdfPath(const CDocument* pDoc);
+
     QPrinter& GetPrinter() { return m_printer; }
 
     // The paper of PDF output without a printer: Letter where locale measures in US units,
@@ -67,8 +77,16 @@ private:
     // Dialogs and preview: HasOutput, or else PDF output on the locale's paper. The paper is
     // chosen once, so that what print setup chose afterwards stays.
     void EnsurePrinterOrPdf();
+    // Names the job after view's document; its PDF output goes to the document's PDF file.
+    void NameJob(const CView& view);
+    // Points PDF output at the job's file, unless SetPdfOutput chose one.
+    void AimPdfOutputAtJob();
 
     QPrinter m_printer;
     QPointer<QWidget> m_pParent;
     bool m_bPdfPaperChosen = false;
+    // Set by SetPdfOutput: every job goes to that file.
+    bool m_bPdfFileFixed = false;
+    // The PDF file of the last job named; empty before the first.
+    QString m_strJobPdfPath;
 };

@@ -232,9 +232,27 @@ TEST_F(GridwickProcess, HelpAndVersionAnswerOnStandardOutputWithoutAnyDisplay)
     m_process.start(QString::fromUtf8(kProgram), {QStringLiteral("--version")});
     ASSERT_TRUE(m_process.waitForFinished(10000));
     EXPECT_EQ(m_process.exitCode(), 0);
-    EXPECT_EQ(m_process.readAllStandardOutput().toStdString(), "Gridwick 1.0.0\n");
+    const std::string version = m_process.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(version.starts_with("Gridwick 1.0.0\nCopyright (C) ")) << version;
+    EXPECT_NE(version.find("\nLicense GPLv3+: GNU GPL version 3 or later"), std::string::npos) << version;
     EXPECT_TRUE(m_process.readAllStandardError().isEmpty());
     EXPECT_FALSE(Registry().KeyExists(HKEY_CLASSES_ROOT, ".gwk"));
+}
+
+TEST_F(GridwickProcess, HelpAndVersionThatCannotBeWrittenEndWithOne)
+{
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        QProcess process;
+        process.setProcessEnvironment(Environment(false));
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QString::fromUtf8(kProgram), {QString::fromLatin1(option)});
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_EQ(
+            process.readAllStandardError().toStdString(), "Gridwick: write error: No space left on device\n");
+    }
 }
 
 int main(int argc, char** argv)

@@ -5,6 +5,9 @@
 #include "ModalScript.h"
 #include "board/CGridwickDoc.h"
 #include "platform/AfxRes.h"
+#include "platform/CFrameHost.h"
+#include "platform/CFrameWnd.h"
+#include "platform/CSingleDocTemplate.h"
 #include "platform/CWinApp.h"
 #include "platform/MemoryRegistry.h"
 #include "tests/support/TempDir.h"
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPageSetupDialog>
@@ -38,9 +42,10 @@
 
 namespace {
 
-// Window titles of Qt's dialogs, untranslated in the tests.
+// Window titles of Qt's dialogs, untranslated in the tests; the preview's names the job, here
+// an untitled board.
 const char kPrintTitle[] = "Print";
-const char kPreviewTitle[] = "Print Preview";
+const char kPreviewTitle[] = "Print Preview: 無題";
 const char kPageSetupTitle[] = "Page Setup";
 const char kNoPrinter[] = "プリンタがインストールされていません。";
 
@@ -266,6 +271,74 @@ TEST_F(NoPrinterTest, PrintingToPdfWritesTheBoardPage)
     for (int y = minY; y <= maxY + 1; ++y)
         down += ink(page.pixel(midColumn, y)) && !ink(page.pixel(midColumn, y - 1)) ? 1 : 0;
     EXPECT_EQ(down, 7);
+}
+
+// A template whose frames are never made, for the document's type and extension.
+class NoFrameHost : public CFrameHost {
+public:
+    std::unique_ptr<CFrameWnd> CreateFrame(CDocument&, CView&) override { return nullptr; }
+    void ShowFrame(CFrameWnd&, bool) override { }
+    void CloseFrame(CFrameWnd&) override { }
+};
+
+// The job takes the board's name: the print dialog proposes the board's name with .pdf in the
+// board's folder (the working folder while it is untitled or its folder is gone), the PDF is
+// written there and its Title is the board's name.
+TEST_F(NoPrinterTest, PrintingToPdfNamesTheFileAndTheTitleAfterTheBoard)
+{
+    struct Case {
+        const char* name;
+        QString board; // below the board folder; empty while untitled
+        QString pdf; // below the board folder, or the working folder with inWorkingFolder
+        bool inWorkingFolder;
+        QString title;
+    };
+    const QString gone = QStringLiteral("gone/glider.gwk");
+    const Case cases[] = {
+        {"board file", QStringLiteral("glider.gwk"), QStringLiteral("glider.pdf"), false,
+            QStringLiteral("glider.gwk")},
+        {"extension in capitals and a blank", QStringLiteral("Glider Gun.GWK"),
+            QStringLiteral("Glider Gun.pdf"), false, QStringLiteral("Glider Gun.GWK")},
+        {"no extension", QStringLiteral("glider"), QStringLiteral("glider.pdf"), false,
+            QStringLiteral("glider")},
+        {"untitled", QString(), QStringLiteral("無題.pdf"), true, QStringLiteral("無題")},
+        {"folder gone", gone, QStringLiteral("glider.pdf"), true, QStringLiteral("glider.gwk")},
+    };
+    NoFrameHost host;
+    CSingleDocTemplate docTemplate(
+        "Gridwick\n\nGridwick\nGridwick (*.gwk)\n.gwk\nGridwick.Document\nGridwick Document", nullptr,
+        nullptr, host);
+    m_doc.SetDocTemplate(&docTemplate);
+    QTemporaryDir boards;
+    QTemporaryDir working;
+    ASSERT_TRUE(boards.isValid() && working.isValid());
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.board.isEmpty())
+            m_doc.ClearPathName();
+        else
+            m_doc.SetPathName(boards.filePath(c.board).toStdString(), false);
+        const QString expected = (c.inWorkingFolder ? working : boards).filePath(c.pdf);
+        QString proposed;
+        ModalScript script;
+        script.Expect(kPrintTitle, [&](QWidget* dialog) {
+            if (auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+                proposed = fileName->text();
+            qobject_cast<QDialog*>(dialog)->accept();
+        });
+        ASSERT_TRUE(RunCommand(m_view, ID_FILE_PRINT));
+        ASSERT_TRUE(script.Done());
+        EXPECT_EQ(proposed, expected);
+        EXPECT_EQ(m_service->GetPrinter().docName(), c.title);
+        EXPECT_TRUE(m_messages.m_messages.empty());
+        QPdfDocument pdf;
+        ASSERT_EQ(pdf.load(expected), QPdfDocument::Error::None);
+        EXPECT_EQ(pdf.metaData(QPdfDocument::MetaDataField::Title).toString(), c.title);
+    }
+    m_doc.SetDocTemplate(nullptr);
+    QDir::setCurrent(saved);
 }
 
 TEST_F(NoPrinterTest, DirectPrintingSaysNoPrinterIsInstalledWhateverPrinterItNames)

@@ -1,5 +1,6 @@
 // The built uninstaller run as a process: where no display can be opened it says so in one line,
-// deletes nothing and ends with 0; --help and --version answer without any display.
+// deletes nothing and ends with 0; --help and --version answer without any display, and end
+// with 1 when their answer cannot be written.
 #include "platform/posix/FolderRegistry.h"
 #include "tests/support/ProcessEnvironment.h"
 
@@ -96,9 +97,27 @@ TEST_F(UninstProcess, HelpAndVersionAnswerOnStandardOutputWithoutAnyDisplay)
 
     ASSERT_TRUE(Run({}, {QStringLiteral("--version")}));
     EXPECT_EQ(m_process.exitCode(), 0);
-    EXPECT_EQ(m_out, "uninst_gridwick 1.0.0\n");
+    EXPECT_TRUE(m_out.starts_with("uninst_gridwick 1.0.0\nCopyright (C) ")) << m_out;
+    EXPECT_NE(m_out.find("\nLicense GPLv3+: GNU GPL version 3 or later"), std::string::npos) << m_out;
     EXPECT_EQ(m_err, "");
     EXPECT_TRUE(NothingDeleted());
+}
+
+TEST_F(UninstProcess, HelpAndVersionThatCannotBeWrittenEndWithOne)
+{
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        QProcess process;
+        process.setProcessEnvironment(EnvironmentWithoutDisplay());
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QString::fromUtf8(kProgram), {QString::fromLatin1(option)});
+        ASSERT_TRUE(process.waitForFinished(20000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_EQ(process.readAllStandardError().toStdString(),
+            "uninst_gridwick: write error: No space left on device\n");
+        EXPECT_TRUE(NothingDeleted());
+    }
 }
 
 } // namespace

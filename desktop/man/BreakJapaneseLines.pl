@@ -1,0 +1,12 @@
+# Reads a manual page in troff and lets troff break its Japanese lines where Japanese text
+# breaks without spaces: an optional break (\:) between two CJK characters, except before
+# closing marks, the long-vowel mark and small kana, and after opening brackets; and after a
+# comma or full stop that a change of font follows. Titles and headings stay as they are.
+use utf8;
+my $cjk = qr/[\x{3000}-\x{30FF}\x{3400}-\x{9FFF}\x{FF00}-\x{FFEF}]/;
+my $noStart = qr/[、。，．）」』】〉》ー・ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ！？：；]/;
+my $noEnd = qr/[（「『【〈《]/;
+unless (/^\.(TH|SH|SS)/) {
+    s/(?<!$noEnd)(?<=$cjk)(?=$cjk)(?!$noStart)/\\:/g;
+    s/([、。])(?=\\f)/$1\\:/g;
+}
