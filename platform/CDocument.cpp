@@ -231,7 +231,8 @@ bool CDocument::DoSave(const std::string& path)
             = m_pDocTemplate != nullptr ? m_pDocTemplate->GetDocString(CSingleDocTemplate::filterName) : "";
         const std::string extension
             = m_pDocTemplate != nullptr ? m_pDocTemplate->GetDocString(CSingleDocTemplate::filterExt) : "";
-        const std::string suggested = AfxGetDialogFolder(m_strPathName) + "/"
+        const std::string folder = AfxGetDialogFolder(m_strPathName);
+        const std::string suggested = (folder == "/" ? std::string() : folder) + "/"
             + (m_strPathName.empty() ? std::string(kUntitledTitle) + extension : GetTitle());
         std::optional<std::string> chosen
             = dialogs->GetSaveFileName(suggested, filterName, extension.empty() ? "" : "*" + extension);

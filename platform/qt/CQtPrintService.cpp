@@ -41,7 +41,7 @@ bool CQtPrintService::SelectPrinter(const std::string& name)
 void CQtPrintService::SetPdfOutput(const std::string& path)
 {
     m_printer.setOutputFormat(QPrinter::PdfFormat);
-    m_printer.setOutputFileName(ToQt(path));
+    m_printer.setOutputFileName(PathToQt(path));
 }
 
 QPageSize::PageSizeId CQtPrintService::PaperForLocale(const QLocale& locale)
