@@ -1,7 +1,9 @@
 // The built program run as a process on the offscreen platform: what it leaves in the registry
 // after a start with a file, a damaged file and "-Unregister", and the missing-display message.
-// A running program is ended with SIGTERM, which ends it as closing its window does.
+// A running program is ended with SIGTERM, which ends it as closing its window does, and so does
+// every other signal that ends a program; a board left by an ended run waits for its answer.
 #include "platform/posix/FolderRegistry.h"
+#include "platform/posix/RecoveryFolder.h"
 #include "tests/support/ProcessEnvironment.h"
 
 #include <QCoreApplication>
@@ -13,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace {
@@ -33,6 +37,7 @@ protected:
         if (withDisplay)
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path());
+        env.insert(QStringLiteral("XDG_STATE_HOME"), m_home.filePath(QStringLiteral("state")));
         return env;
     }
 
@@ -50,14 +55,14 @@ protected:
         QTest::qWait(500);
     }
 
-    // Ends the running program with SIGTERM; its exit code.
-    int Terminate()
+    // Ends the running program with signal; its exit code.
+    int Terminate(int signal = SIGTERM)
     {
         // A program that has ended has no process id: kill(0) would end this test's whole group.
         const auto pid = static_cast<pid_t>(m_process.processId());
         EXPECT_EQ(m_process.state(), QProcess::Running);
         if (pid > 0)
-            ::kill(pid, SIGTERM);
+            ::kill(pid, signal);
         EXPECT_TRUE(m_process.waitForFinished(10000));
         EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
         return m_process.exitCode();
@@ -88,6 +93,22 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return path;
+    }
+
+    // Where the program keeps boards for a later start.
+    std::string RecoveryFolder() const
+    {
+        return m_home.filePath(QStringLiteral("state/gridwick")).toStdString();
+    }
+
+    std::vector<std::string> RecoveryFiles() const
+    {
+        std::vector<std::string> files;
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(RecoveryFolder(), error), end; !error && it != end;
+             it.increment(error))
+            files.push_back(it->path().string());
+        return files;
     }
 
     QTemporaryDir m_home;
@@ -203,6 +224,42 @@ TEST_F(GridwickProcess, HelpAndVersionAnswerOnStandardOutputWithoutAnyDisplay)
     EXPECT_EQ(m_process.readAllStandardOutput().toStdString(), "Gridwick 1.0.0\n");
     EXPECT_TRUE(m_process.readAllStandardError().isEmpty());
     EXPECT_FALSE(Registry().KeyExists(HKEY_CLASSES_ROOT, ".gwk"));
+}
+
+// Each signal by which the environment ends a program ends Gridwick as closing its window does
+// (exit code 0, the recent-file list written), not by the signal; an unmodified board leaves no
+// copy behind.
+TEST_F(GridwickProcess, EveryEndingSignalEndsItAsClosingItsWindowDoes)
+{
+    const QString path = WriteBoardFile("board.gwk", QByteArray());
+    for (const int signal :
+        {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXCPU, SIGPWR, SIGUSR1, SIGUSR2, SIGALRM, SIGRTMIN}) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove_all(m_home.filePath(QStringLiteral("registry")).toStdString());
+        Launch({path});
+        WaitForStartUp();
+        EXPECT_EQ(Terminate(signal), 0);
+        EXPECT_EQ(RecentFile(1), path.toStdString());
+        EXPECT_TRUE(RecoveryFiles().empty());
+    }
+}
+
+// A board that an ended run left is asked about before anything else; a signal while the question
+// waits ends the program and leaves the board for the next start.
+TEST_F(GridwickProcess, ABoardLeftBehindStaysWhenTheRunEndsBeforeItsAnswer)
+{
+    const std::vector<unsigned char> board(121, 0);
+    ASSERT_EQ(CRecoveryFolder(RecoveryFolder()).Keep("/boards/glider.gwk", board), 0);
+    ASSERT_EQ(RecoveryFiles().size(), 1u);
+    const std::string file = RecoveryFiles()[0];
+    std::ifstream in(file, std::ios::binary);
+    const std::string before(std::istreambuf_iterator<char>(in), {});
+    Launch({});
+    WaitForStartUp();
+    EXPECT_EQ(Terminate(), 0);
+    ASSERT_EQ(RecoveryFiles(), std::vector<std::string>{file});
+    std::ifstream again(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
 }
 
 int main(int argc, char** argv)
