@@ -33,4 +33,8 @@ public:
     virtual void Adopt(const CRecoveryCopy& copy) = 0;
     // Removes a listed copy.
     virtual void Discard(const CRecoveryCopy& copy) = 0;
+
+    // The uninstaller's cleanup: removes every copy, a running program's too, and the store's
+    // own place when nothing else is in it. True when no copy is left.
+    virtual bool RemoveAll() = 0;
 };

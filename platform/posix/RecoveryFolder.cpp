@@ -216,3 +216,23 @@ void CRecoveryFolder::Discard(const CRecoveryCopy& copy)
     ::unlink(copy.m_strFile.c_str());
     m_listed.erase(it);
 }
+
+bool CRecoveryFolder::RemoveAll()
+{
+    DIR* dir = ::opendir(m_strFolder.c_str());
+    if (dir == nullptr)
+        return errno == ENOENT || errno == ENOTDIR;
+    bool removed = true;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (IsCopyName(name) && ::unlinkat(::dirfd(dir), name.c_str(), 0) != 0 && errno != ENOENT)
+            removed = false;
+    }
+    ::closedir(dir);
+    m_strOwnFile.clear();
+    m_ownLock.Reset();
+    m_listed.clear();
+    // Only when empty: a folder that holds anything else stays.
+    ::rmdir(m_strFolder.c_str());
+    return removed;
+}

@@ -33,6 +33,9 @@ public:
     std::vector<CRecoveryCopy> Left() override;
     void Adopt(const CRecoveryCopy& copy) override;
     void Discard(const CRecoveryCopy& copy) override;
+    // Removes the copies and the temporary files of copies being written, then the folder when
+    // it is empty; other files and the folders above it stay.
+    bool RemoveAll() override;
 
 private:
     std::string m_strFolder;
