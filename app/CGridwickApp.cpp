@@ -86,11 +86,12 @@ bool CGridwickApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo)
         if (OfferRecoveryCopies())
             return true;
         return m_pDocTemplate->OpenDocumentFile(std::string()) != nullptr;
-    case CCommandLineInfo::FileOpen:
-        // A board brought back is offered for saving before the file opens, unless it is
-        // that file.
-        OfferRecoveryCopies();
-        return OpenDocumentFile(cmdInfo.m_strFileName) != nullptr;
+    case CCommandLineInfo::FileOpen: {
+        // A board brought back is offered for saving before the file opens, unless it is that
+        // file; when the file does not open, the board brought back stays.
+        const bool restored = OfferRecoveryCopies();
+        return OpenDocumentFile(cmdInfo.m_strFileName) != nullptr || restored;
+    }
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
         PrintFile(cmdInfo);

@@ -184,6 +184,30 @@ TEST_F(EndingTest, TheNextStartOffersTheBoardUnderItsOwnNameAndOnlySaveWritesIts
     EXPECT_TRUE(Copies().empty());
 }
 
+// Started with another file, the board brought back is offered for saving before that file opens;
+// when the user cancels, the program runs on with the board brought back.
+TEST_F(EndingTest, AFileNamedAtTheStartOpensOnlyOnceTheBoardBroughtBackIsAnsweredFor)
+{
+    EndBySignal(SIGTERM);
+    const std::string other = m_dir / "other.gwk";
+    WriteFile(other, Board(false));
+    GridwickHarness gw;
+    gw.UseRecoveryFolder(m_state);
+    ModalScript script;
+    script.Expect("Gridwick", AnswerRecovery("glider.gwk", QMessageBox::Yes))
+        .Expect("Gridwick", [](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(FromQt(box->text()), "glider.gwk への変更を保存しますか?");
+            box->button(QMessageBox::Cancel)->click();
+        });
+    ASSERT_TRUE(gw.Start({other}));
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(gw.Doc()->GetPathName(), m_board);
+    EXPECT_TRUE(gw.Doc()->IsModified());
+    EXPECT_TRUE(gw.Doc()->GetCell(2, 3));
+}
+
 TEST_F(EndingTest, NoDiscardsTheBoardAndCancelKeepsItForALaterStart)
 {
     EndBySignal(SIGHUP);
