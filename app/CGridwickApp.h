@@ -72,6 +72,11 @@ public:
     // Either way the exit that follows closes without asking again, unless the board changed
     // since.
     bool OnEndSession(bool allowsInteraction);
+    // The process is being ended by exit() before the message loop returned (Qt ends it so when
+    // the connection to the display is lost, as at the end of a desktop session without a
+    // session manager): a modified board is kept as for a signal, without touching the main
+    // window any more.
+    void OnAbruptExit();
 
 private:
     bool ProcessShellCommand(const CCommandLineInfo& cmdInfo);

@@ -66,6 +66,13 @@ bool CGridwickApp::OnEndingSignal()
     return true;
 }
 
+void CGridwickApp::OnAbruptExit()
+{
+    // The window's connection is gone: the title is not composed again.
+    m_pMainWnd = nullptr;
+    OnEndingSignal();
+}
+
 bool CGridwickApp::OnEndSession(bool allowsInteraction)
 {
     CDocument* pDoc = m_pDocTemplate != nullptr ? m_pDocTemplate->GetDocument() : nullptr;

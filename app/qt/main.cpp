@@ -12,7 +12,9 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -43,6 +45,23 @@ void WatchEndingSignals(CGridwickQtProgram& program)
         std::perror("Gridwick: signal handlers");
 }
 
+// The application while its message loop may end the process with exit().
+CGridwickApp* g_pRunningApp = nullptr;
+
+void KeepBoardOnAbruptExit()
+{
+    if (CGridwickApp* app = std::exchange(g_pRunningApp, nullptr))
+        app->OnAbruptExit();
+}
+
+// A process ended by exit() from inside the message loop keeps a modified board, as on a signal.
+void KeepBoardOnExit(CGridwickApp& app)
+{
+    static const bool registered = std::atexit(KeepBoardOnAbruptExit) == 0;
+    if (registered)
+        g_pRunningApp = &app;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -68,8 +87,10 @@ int main(int argc, char* argv[])
     ParseCommandLine(argc, argv, cmdInfo);
     const std::string programPath = PathFromQt(QCoreApplication::applicationFilePath());
 
+    KeepBoardOnExit(theApp);
     if (program.Start(cmdInfo, programPath) && !program.IsEnded())
         QApplication::exec();
+    g_pRunningApp = nullptr;
 
     // The frame and its view go before the QApplication: the view writes its settings and the
     // application its recent-file list on the way.
