@@ -159,6 +159,24 @@ TEST_F(EndingTest, EachEndingSignalKeepsTheModifiedBoardAndLeavesItsFileAlone)
     }
 }
 
+// Where the board cannot be kept (here a file stands where the folder would be), a signal does
+// not end the program: the board can still be saved.
+TEST_F(EndingTest, ABoardThatCannotBeKeptKeepsTheProgramRunning)
+{
+    WriteFile(m_dir / "state", "in the way");
+    const int fd = InstallEndingSignals();
+    ASSERT_GE(fd, 0);
+    GridwickHarness gw;
+    StartModified(gw);
+    gw.m_program.WatchEndingSignals(fd, TakeEndingSignal);
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    // The signal is taken at the next turn of the loop.
+    QTest::qWait(300);
+    EXPECT_FALSE(gw.m_program.IsEnded());
+    EXPECT_TRUE(gw.Doc()->IsModified());
+    EXPECT_TRUE(gw.Window()->isVisible());
+}
+
 TEST_F(EndingTest, TheNextStartOffersTheBoardUnderItsOwnNameAndOnlySaveWritesItsFile)
 {
     EndBySignal(SIGTERM);
