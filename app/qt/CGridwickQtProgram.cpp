@@ -2,6 +2,8 @@
 
 #include "app/CGridwickApp.h"
 #include "app/qt/CQtMainWindow.h"
+#include "platform/CDocument.h"
+#include "platform/CSingleDocTemplate.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -26,6 +28,11 @@ CGridwickQtProgram::CGridwickQtProgram(CGridwickApp& app)
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         m_sessionEnd
             = QObject::connect(gui, &QGuiApplication::commitDataRequest, [this](QSessionManager& manager) {
+                  // Interaction is asked for only when there is something to ask about.
+                  const CSingleDocTemplate* docTemplate = m_app.GetDocTemplate();
+                  const CDocument* doc = docTemplate != nullptr ? docTemplate->GetDocument() : nullptr;
+                  if (doc == nullptr || !doc->IsModified())
+                      return;
                   const bool interactive = manager.allowsInteraction();
                   const bool ending = m_app.OnEndSession(interactive);
                   if (interactive)
