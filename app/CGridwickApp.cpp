@@ -9,6 +9,7 @@
 #include "platform/CFrameWnd.h"
 #include "platform/CSingleDocTemplate.h"
 #include "platform/CView.h"
+#include "platform/RecoveryStore.h"
 #include "platform/Services.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
@@ -82,9 +83,15 @@ bool CGridwickApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo)
 {
     switch (cmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
+        if (OfferRecoveryCopies())
+            return true;
         return m_pDocTemplate->OpenDocumentFile(std::string()) != nullptr;
-    case CCommandLineInfo::FileOpen:
-        return OpenDocumentFile(cmdInfo.m_strFileName) != nullptr;
+    case CCommandLineInfo::FileOpen: {
+        // A board brought back is offered for saving before the file opens, unless it is that
+        // file; when the file does not open, the board brought back stays.
+        const bool restored = OfferRecoveryCopies();
+        return OpenDocumentFile(cmdInfo.m_strFileName) != nullptr || restored;
+    }
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
         PrintFile(cmdInfo);
@@ -133,6 +140,9 @@ int CGridwickApp::ExitInstance()
         m_pDocTemplate->CloseAllDocuments();
     if (!m_bUnregistering && !m_bExited)
         SaveStdProfileSettings();
+    // The user has answered for the board; a copy kept of it is of no more use.
+    if (m_pRecovery != nullptr && !m_bKeepRecovery)
+        m_pRecovery->Drop();
     m_bExited = true;
     return 0;
 }
@@ -192,8 +202,18 @@ void CGridwickApp::OnFilePrintSetup()
 
 void CGridwickApp::OnAppExit()
 {
-    if (m_pDocTemplate != nullptr && m_pDocTemplate->SaveAllModified())
+    if (m_pDocTemplate == nullptr)
+        return;
+    const CDocument* pDoc = m_pDocTemplate->GetDocument();
+    // The session's end asked already, or kept the board, and nothing changed since.
+    if (m_bSessionAnswered && pDoc != nullptr && pDoc->GetChangeCount() == m_nAnsweredChanges) {
         m_pDocTemplate->CloseFrameWindow();
+        return;
+    }
+    if (m_pDocTemplate->SaveAllModified()) {
+        m_bKeepRecovery = false;
+        m_pDocTemplate->CloseFrameWindow();
+    }
 }
 
 bool CGridwickApp::OnOpenRecentFile(unsigned id)

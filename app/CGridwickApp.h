@@ -9,7 +9,9 @@
 
 class CDocument;
 class CFrameHost;
+class CRecoveryStore;
 class CSingleDocTemplate;
+struct CRecoveryCopy;
 
 // The application: start-up from the command line, the application's commands and the end.
 // The Qt main constructs it, installs the services, calls InitInstance, runs the message loop
@@ -56,9 +58,37 @@ public:
     // Whether InitInstance removed the registration (nothing is written at the end then).
     bool IsUnregistering() const { return m_bUnregistering; }
 
+    // Ending without the user's answer. The store keeps a modified board when the run ends by a
+    // signal or with the desktop session, and a later start offers it; it must outlive the
+    // application's use of it. Without one, nothing is kept.
+    void SetRecoveryStore(CRecoveryStore* store) { m_pRecovery = store; }
+    // A signal ends the run: a modified board is kept in the store (an unmodified one leaves no
+    // copy), and ExitInstance leaves the copy in place. False when a modified board could not be
+    // kept: then the run goes on, and the board can still be saved.
+    bool OnEndingSignal();
+    // The desktop session is ending. With interaction allowed, a modified board is offered for
+    // saving as the close box offers it; false when the user cancels (or the save fails): the
+    // session manager is to cancel the end. Without interaction the board is kept in the store.
+    // Either way the exit that follows closes without asking again, unless the board changed
+    // since.
+    bool OnEndSession(bool allowsInteraction);
+    // The process is being ended by exit() before the message loop returned (Qt ends it so when
+    // the connection to the display is lost, as at the end of a desktop session without a
+    // session manager): a modified board is kept as for a signal, without touching the main
+    // window any more.
+    void OnAbruptExit();
+
 private:
     bool ProcessShellCommand(const CCommandLineInfo& cmdInfo);
     void PrintFile(const CCommandLineInfo& cmdInfo);
+    // Writes a modified board to the store (removes this run's copy when the board is not
+    // modified); false when there is no store or the write failed.
+    bool KeepRecoveryCopy();
+    // Offers the copies that ended runs left, oldest first, before anything else of start-up:
+    // Yes opens one (and no further ones are offered), No discards it, Cancel keeps it for a
+    // later start. True when a copy was opened.
+    bool OfferRecoveryCopies();
+    bool RestoreRecoveryCopy(const CRecoveryCopy& copy);
 
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
     std::string m_strProgramPath;
@@ -66,4 +96,11 @@ private:
     CXdgDesktop m_desktop;
     bool m_bUnregistering = false;
     bool m_bExited = false;
+    CRecoveryStore* m_pRecovery = nullptr;
+    // This run's copy stays for a later start: the run ended without the user's answer.
+    bool m_bKeepRecovery = false;
+    // The session's end was answered (or the board kept) at this change count of the board; the
+    // exit that follows does not ask again.
+    bool m_bSessionAnswered = false;
+    unsigned long m_nAnsweredChanges = 0;
 };

@@ -100,6 +100,11 @@ std::vector<CXdgFile> GridwickIconFiles()
     return files;
 }
 
+std::string InstalledDesktopEntry(const std::string& programPath)
+{
+    return LegacyEntryFor(programPath);
+}
+
 std::vector<CXdgFile> GridwickDesktopFiles(const std::string& programPath)
 {
     std::vector<CXdgFile> files = {

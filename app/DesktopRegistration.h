@@ -33,6 +33,9 @@ extern const char* const kGridwickMimeInfo;
 // DesktopIconSizes.
 std::vector<CXdgFile> GridwickDesktopFiles(const std::string& programPath);
 
+// The desktop entry of a program installed for everyone at programPath, as an install writes it.
+std::string InstalledDesktopEntry(const std::string& programPath);
+
 // The icon files alone, paths below a data folder (icons/hicolor/<n>x<n>/...), for the build.
 std::vector<CXdgFile> GridwickIconFiles();
 

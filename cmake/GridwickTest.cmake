@@ -16,7 +16,8 @@ function(gw_add_test name)
     GW_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set(home "${CMAKE_BINARY_DIR}/testhome/${name}")
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E env
-    QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=${home} XDG_DATA_HOME=${home}/.local/share HOME=${home}
+    QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=${home} XDG_DATA_HOME=${home}/.local/share
+    XDG_STATE_HOME=${home}/.local/state HOME=${home}
     $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
     FIXTURES_REQUIRED gw_testhome)

@@ -40,14 +40,8 @@ int main(int argc, char* argv[])
         }
         return 0;
     }
-    if (argc == 4 && std::strcmp(argv[1], "entry") == 0) {
-        const std::string entryPath = std::string("applications/") + kGridwickDesktopId;
-        for (const CXdgFile& file : GridwickDesktopFiles(argv[2])) {
-            if (file.m_strPath == entryPath)
-                return WriteFile(argv[3], file.m_strContent) ? 0 : 1;
-        }
-        return 1;
-    }
+    if (argc == 4 && std::strcmp(argv[1], "entry") == 0)
+        return WriteFile(argv[3], InstalledDesktopEntry(argv[2])) ? 0 : 1;
     std::fprintf(stderr, "usage: %s icons <output folder>\n       %s entry <program path> <output file>\n",
         argv[0], argv[0]);
     return 2;

@@ -38,7 +38,14 @@ public:
     };
 
     bool IsModified() const { return m_bModified; }
-    virtual void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    virtual void SetModifiedFlag(bool modified = true)
+    {
+        m_bModified = modified;
+        if (modified)
+            ++m_nChanges;
+    }
+    // How often the document has been marked modified: equal counts mean no change in between.
+    unsigned long GetChangeCount() const { return m_nChanges; }
 
     // Full path of the file the document was read from or saved to; empty while untitled.
     const std::string& GetPathName() const { return m_strPathName; }
@@ -97,4 +104,5 @@ private:
     bool SaveFile(const std::string& path);
 
     const CSingleDocTemplate* m_pDocTemplate = nullptr;
+    unsigned long m_nChanges = 0;
 };

@@ -5,6 +5,7 @@
 #include "Notice.h"
 #include "RemoveUserData.h"
 #include "UninstResource.h"
+#include "platform/posix/RecoveryFolder.h"
 #include "platform/posix/XdgDesktop.h"
 
 CUninstConfirmDlg::CUninstConfirmDlg(CRegistry& registry)
@@ -24,7 +25,8 @@ bool CUninstConfirmDlg::OnInitDialog()
 void CUninstConfirmDlg::OnOK()
 {
     CXdgDesktop desktop;
-    CUninstResultDlg result(RemoveUserData(m_registry, desktop));
+    CRecoveryFolder recovery;
+    CUninstResultDlg result(RemoveUserData(m_registry, desktop, recovery));
     result.DoModal();
     EndDialog(IDOK);
 }

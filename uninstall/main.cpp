@@ -22,8 +22,8 @@ namespace {
 
 const char kUsage[]
     = "Usage: uninst_gridwick [--help | --version]\n"
-      "Asks for confirmation, then removes what Gridwick keeps per user: its registry data and its\n"
-      "desktop files.\n";
+      "Asks for confirmation, then removes what Gridwick keeps per user: its registry data, its\n"
+      "desktop files and the boards it kept for a later start.\n";
 
 void ReportNoDisplay(const std::string& reason)
 {

@@ -3,8 +3,12 @@
 #include "app/qt/CGridwickQtServices.h"
 #include "app/qt/CQtFrameHost.h"
 
+#include <QMetaObject>
+#include <QSocketNotifier>
 #include <QTranslator>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 class CCommandLineInfo;
@@ -27,11 +31,26 @@ public:
     // Whether Qt's Japanese translation was found and is installed.
     bool IsTranslated() const { return m_bTranslated; }
 
+    // Ends the run when a signal arrives at fd, the read end of a pipe that the ending signals'
+    // handler writes to; take reads one signal's number from it. The application keeps a
+    // modified board for a later start, then every event loop is left (a dialog's too) and the
+    // run ends as after its window closed. When the board cannot be kept, the run goes on.
+    void WatchEndingSignals(int fd, std::function<int(int fd)> take);
+    // Whether a signal has ended the run; the message loop is not to start then.
+    bool IsEnded() const { return m_bEnded; }
+
     CGridwickApp& m_app;
     QTranslator m_translator;
     CGridwickQtServices m_services;
     CQtFrameHost m_host;
 
 private:
+    // A signal at the watched pipe.
+    void OnEndingSignal(int signal);
+
     bool m_bTranslated = false;
+    bool m_bEnded = false;
+    std::unique_ptr<QSocketNotifier> m_pSignalNotifier;
+    // The application's answer to the desktop session's end.
+    QMetaObject::Connection m_sessionEnd;
 };

@@ -384,7 +384,7 @@ void CQtMainWindow::dropEvent(QDropEvent* event)
     if (urls.isEmpty() || !urls.constFirst().isLocalFile())
         return;
     event->acceptProposedAction();
-    const std::string path = urls.constFirst().toLocalFile().toStdString();
+    const std::string path = PathFromQt(urls.constFirst().toLocalFile());
     // Opening may ask questions; let the drag finish first.
     QTimer::singleShot(0, this, [this, path] {
         activateWindow();

@@ -3,18 +3,19 @@
 #include "app/CGridwickApp.h"
 #include "app/qt/CGridwickQtProgram.h"
 #include "platform/CCommandLineInfo.h"
+#include "platform/posix/EndingSignals.h"
+#include "platform/posix/RecoveryFolder.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/StartApplication.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <string>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -35,25 +36,31 @@ void ReportNoDisplay(const std::string& reason)
         reason.c_str());
 }
 
-// SIGTERM and SIGINT end the program the way its end goes after the window closes: the
-// document is closed without asking, and the settings and the recent-file list are written.
-int g_signalPipe[2] = {-1, -1};
-
-void OnTerminationSignal(int)
+// The signals that end a program end Gridwick the way its end goes after the window closes, a
+// modified board kept for the next start.
+void WatchEndingSignals(CGridwickQtProgram& program)
 {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
+    if (const int fd = InstallEndingSignals(); fd >= 0)
+        program.WatchEndingSignals(fd, TakeEndingSignal);
+    else
+        std::perror("Gridwick: signal handlers");
 }
 
-bool InstallTerminationHandler()
+// The application while its message loop may end the process with exit().
+CGridwickApp* g_pRunningApp = nullptr;
+
+void KeepBoardOnAbruptExit()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
-        return false;
-    struct sigaction action = {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
+    if (CGridwickApp* app = std::exchange(g_pRunningApp, nullptr))
+        app->OnAbruptExit();
+}
+
+// A process ended by exit() from inside the message loop keeps a modified board, as on a signal.
+void KeepBoardOnExit(CGridwickApp& app)
+{
+    static const bool registered = std::atexit(KeepBoardOnAbruptExit) == 0;
+    if (registered)
+        g_pRunningApp = &app;
 }
 
 void ReportMissingPlatform(const std::string& package)
@@ -78,30 +85,24 @@ int main(int argc, char* argv[])
     // Texts with numbers are built with the C conventions whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
 
-    bool terminated = false;
-    std::unique_ptr<QSocketNotifier> signalNotifier;
-    if (InstallTerminationHandler()) {
-        signalNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[1], QSocketNotifier::Read);
-        QObject::connect(signalNotifier.get(), &QSocketNotifier::activated, [&terminated] {
-            char byte = 0;
-            [[maybe_unused]] const ssize_t got = ::read(g_signalPipe[1], &byte, 1);
-            terminated = true;
-            // Leaves the main loop and any dialog's loop.
-            QCoreApplication::exit(0);
-        });
-    }
-
+    // Where a board is kept when the run ends without the user's answer; it outlives the
+    // application's end.
+    CRecoveryFolder recovery;
     CGridwickApp theApp;
+    theApp.SetRecoveryStore(&recovery);
 
     // Qt's translation, the services and the frame host with its drop handler.
     CGridwickQtProgram program(theApp);
+    WatchEndingSignals(program);
 
     CCommandLineInfo cmdInfo;
     ParseCommandLine(argc, argv, cmdInfo);
-    const std::string programPath = QCoreApplication::applicationFilePath().toStdString();
+    const std::string programPath = PathFromQt(QCoreApplication::applicationFilePath());
 
-    if (program.Start(cmdInfo, programPath) && !terminated)
+    KeepBoardOnExit(theApp);
+    if (program.Start(cmdInfo, programPath) && !program.IsEnded())
         QApplication::exec();
+    g_pRunningApp = nullptr;
 
     // The frame and its view go before the QApplication: the view writes its settings and the
     // application its recent-file list on the way.

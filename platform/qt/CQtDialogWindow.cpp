@@ -20,11 +20,6 @@ namespace {
 const char* const kTemplateGothic = "ＭＳ Ｐゴシック";
 const char* const kGothicStandIn = "IPAPGothic";
 
-std::string FromQt(const QString& text)
-{
-    return text.toUtf8().toStdString();
-}
-
 // A static control's text as shown: "&" marks a mnemonic and is not drawn, "&&" is one "&".
 QString StaticDisplayText(const QString& text)
 {

@@ -2,8 +2,18 @@
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -25,6 +35,156 @@ QString SuffixOf(const std::string& pattern)
     return text.mid(2);
 }
 
+bool Exists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found
+        && !error;
+}
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+// Qt's file dialog, answering with the file system's bytes of the file chosen. Qt holds names as
+// text: a name that is not valid UTF-8 shows with U+FFFD, and Qt's own checks would not find
+// that file. In a save dialog Qt also reads a name with double quotes in it as a list of names
+// ("a" "b") and would save under one of those. So here: the proposed file, accepted as proposed,
+// is that very file; a name with quotes is one name, relative to the folder shown; every other
+// answer is Qt's, taken back to the file it shows (PathFromQt).
+class CBytesFileDialog : public QFileDialog {
+public:
+    CBytesFileDialog(QWidget* owner, const QString& title, AcceptMode mode)
+        : QFileDialog(owner, title)
+    {
+        setAcceptMode(mode);
+        setFileMode(mode == AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        m_pNameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        m_pSaveButton
+            = buttons != nullptr && mode == AcceptSave ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        if (m_pSaveButton != nullptr)
+            m_strSaveLabel = m_pSaveButton->text();
+        // Connected after Qt's own handlers, so these run last.
+        if (m_pNameEdit != nullptr && mode == AcceptSave)
+            connect(m_pNameEdit, &QLineEdit::textChanged, this, [this] { TakeQuotedNameWhole(); });
+        if (auto* list = ListView(); list != nullptr && mode == AcceptSave)
+            connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this] { TakeQuotedNameWhole(); });
+    }
+
+    // Shows path's folder and name as the proposal. After the filters: Qt changes the extension
+    // of the name shown when a filter is chosen.
+    void Propose(const std::string& path)
+    {
+        const std::size_t slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+        setDirectory(PathToQt(folder));
+        m_proposedFolder = directory();
+        m_strProposedName = PathToQt(path.substr(slash == std::string::npos ? 0 : slash + 1));
+        m_strProposedPath = path;
+        if (m_pNameEdit != nullptr)
+            m_pNameEdit->setText(m_strProposedName);
+    }
+
+    // The file accepted, as the file system's bytes; empty before the dialog was accepted.
+    std::string ChosenPath() const { return m_strChosen; }
+
+    void accept() override
+    {
+        const QString text = m_pNameEdit != nullptr ? m_pNameEdit->text() : QString();
+        if (!m_strProposedPath.empty() && text == m_strProposedName && directory() == m_proposedFolder) {
+            // The proposal as it stands: the file it came from, byte for byte.
+            Choose(m_strProposedPath);
+            return;
+        }
+        if (acceptMode() == AcceptSave && text.contains(u'"')) {
+            const QString shown = WithDefaultSuffix(directory().absoluteFilePath(text));
+            if (QFileInfo(shown).isDir()) {
+                setDirectory(shown);
+                m_pNameEdit->clear();
+                return;
+            }
+            Choose(PathFromQt(shown));
+            return;
+        }
+        // Qt's reading of the name (its folder, a leading "~"), taken back to the file it shows;
+        // folders and "..", Qt's own way.
+        const QStringList files = selectedFiles();
+        std::string path;
+        if (files.size() == 1)
+            path = PathFromQt(
+                acceptMode() == AcceptSave ? WithDefaultSuffix(files.constFirst()) : files.constFirst());
+        if (path.empty() || text == QStringLiteral("..") || IsFolder(path)
+            || (acceptMode() == AcceptOpen && !Exists(path))) {
+            QFileDialog::accept();
+            if (result() == QDialog::Accepted && !selectedFiles().isEmpty())
+                m_strChosen = PathFromQt(selectedFiles().constFirst());
+            return;
+        }
+        Choose(path);
+    }
+
+private:
+    // A name without any '.' gets the default extension, as Qt gives it; a folder stays as it is.
+    QString WithDefaultSuffix(const QString& path) const
+    {
+        const QFileInfo info(path);
+        if (defaultSuffix().isEmpty() || info.fileName().contains(u'.') || info.isDir())
+            return path;
+        return path + u'.' + defaultSuffix();
+    }
+
+    QListView* ListView() const
+    {
+        auto* list = findChild<QListView*>(QStringLiteral("listView"));
+        return list != nullptr && list->selectionModel() != nullptr ? list : nullptr;
+    }
+
+    // Accepts path (the file system's bytes); a save asks first before a file there is replaced.
+    void Choose(const std::string& path)
+    {
+        if (acceptMode() == AcceptSave && Exists(path)) {
+            const QString name = PathToQt(std::filesystem::path(path).filename().native());
+            const QMessageBox::StandardButton answer = QMessageBox::warning(this, windowTitle(),
+                QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(name),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (answer != QMessageBox::Yes)
+                return;
+        }
+        m_strChosen = path;
+        QDialog::accept();
+    }
+
+    // Qt marks the files that a quoted name's parts happen to name, and may refuse to save or
+    // offer to open a folder instead; a name with quotes is one name: nothing is marked, and
+    // the button saves.
+    void TakeQuotedNameWhole()
+    {
+        if (m_pNameEdit == nullptr || !m_pNameEdit->text().contains(u'"'))
+            return;
+        if (QListView* list = ListView(); list != nullptr && list->selectionModel()->hasSelection()) {
+            const QSignalBlocker blocker(list->selectionModel());
+            list->selectionModel()->clearSelection();
+            list->viewport()->update();
+        }
+        if (m_pSaveButton != nullptr) {
+            m_pSaveButton->setText(m_strSaveLabel);
+            m_pSaveButton->setEnabled(true);
+        }
+    }
+
+    QLineEdit* m_pNameEdit = nullptr;
+    QPushButton* m_pSaveButton = nullptr;
+    QString m_strSaveLabel;
+    std::string m_strProposedPath;
+    QString m_strProposedName;
+    QDir m_proposedFolder;
+    std::string m_strChosen;
+};
+
 } // namespace
 
 QWidget* CQtFileDialogService::Owner() const
@@ -36,26 +196,23 @@ QWidget* CQtFileDialogService::Owner() const
 std::optional<std::string> CQtFileDialogService::GetOpenFileName(
     const std::string& folder, const std::string& filterName, const std::string& pattern)
 {
-    QFileDialog dialog(Owner(), QStringLiteral("開く"), ToQt(folder));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    CBytesFileDialog dialog(Owner(), QStringLiteral("開く"), QFileDialog::AcceptOpen);
+    dialog.setDirectory(PathToQt(folder));
     dialog.setNameFilters({FilterText(filterName, pattern), QFileDialog::tr("All Files (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.ChosenPath().empty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst().toStdString();
+    return dialog.ChosenPath();
 }
 
 std::optional<std::string> CQtFileDialogService::GetSaveFileName(
     const std::string& suggestedPath, const std::string& filterName, const std::string& pattern)
 {
-    QFileDialog dialog(Owner(), QStringLiteral("名前を付けて保存"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    CBytesFileDialog dialog(Owner(), QStringLiteral("名前を付けて保存"), QFileDialog::AcceptSave);
     dialog.setNameFilter(FilterText(filterName, pattern));
     dialog.setDefaultSuffix(SuffixOf(pattern));
     if (!suggestedPath.empty())
-        dialog.selectFile(ToQt(suggestedPath));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        dialog.Propose(suggestedPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.ChosenPath().empty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst().toStdString();
+    return dialog.ChosenPath();
 }

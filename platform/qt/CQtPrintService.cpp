@@ -45,7 +45,7 @@ bool CQtPrintService::SelectPrinter(const std::string& name)
 void CQtPrintService::SetPdfOutput(const std::string& path)
 {
     m_printer.setOutputFormat(QPrinter::PdfFormat);
-    m_printer.setOutputFileName(ToQt(path));
+    m_printer.setOutputFileName(PathToQt(path));
     m_bPdfFileFixed = true;
 }
 
@@ -61,7 +61,7 @@ QString CQtPrintService::JobPdfPath(const CDocument* pDoc)
     name += QStringLiteral(".pdf");
     QString folder = QDir::currentPath();
     if (pDoc != nullptr && !pDoc->GetPathName().empty()) {
-        const QFileInfo file(ToQt(pDoc->GetPathName()));
+        const QFileInfo file(PathToQt(pDoc->GetPathName()));
         if (file.absoluteDir().exists())
             folder = file.absolutePath();
     }

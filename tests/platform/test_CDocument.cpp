@@ -134,7 +134,7 @@ protected:
         m_app.SetRegistry(std::make_shared<CMemoryRegistry>());
         m_app.LoadStdProfileSettings(4);
         m_doc.SetDocTemplate(&m_template);
-        AfxResetDialogFolders("/start");
+        AfxResetDialogFolders(m_startDir.Str());
     }
 
     std::string Write(const std::string& name, const std::string& text)
@@ -165,6 +165,8 @@ protected:
     }
 
     CTempDir m_tempDir{"gw_document"};
+    // Where the program was started.
+    CTempDir m_startDir{"gw_start"};
     const std::string m_dir = m_tempDir.Str();
     CWinApp m_app;
     FakeMessageService m_messages;
@@ -291,7 +293,8 @@ TEST_F(DocumentTest, SaveAsAsksForANameAndAddsTheExtension)
     m_doc.SetModifiedFlag(true);
     m_dialogs.m_answer = m_dir + "/chosen";
     ASSERT_TRUE(RunCommand(m_doc, ID_FILE_SAVE_AS));
-    EXPECT_EQ(m_dialogs.m_asked, std::vector<std::string>{"/start/無題.gwk|Gridwick ﾌｧｲﾙ (*.gwk)|*.gwk"});
+    EXPECT_EQ(m_dialogs.m_asked,
+        std::vector<std::string>{m_startDir.Str() + "/無題.gwk|Gridwick ﾌｧｲﾙ (*.gwk)|*.gwk"});
     EXPECT_EQ(m_doc.GetPathName(), m_dir + "/chosen.gwk");
     EXPECT_EQ(ReadAll(m_dir + "/chosen.gwk"), "board");
     EXPECT_FALSE(m_doc.IsModified());
@@ -521,10 +524,36 @@ TEST_F(DocumentTest, DialogsStartInTheBoardsFolderElseTheLastElseTheStartFolder)
     m_doc.SetPathName(m_dir + "/mine.gwk", false);
     EXPECT_FALSE(m_doc.DoSave({}));
     EXPECT_EQ(m_dialogs.m_asked,
-        (std::vector<std::string>{"/start/無題.gwk|Gridwick ﾌｧｲﾙ (*.gwk)|*.gwk",
-            "open /start|Gridwick ﾌｧｲﾙ (*.gwk)|*.gwk", "open /start|Gridwick ﾌｧｲﾙ (*.gwk)|*.gwk",
+        (std::vector<std::string>{m_startDir.Str() + "/無題.gwk|Gridwick ﾌｧｲﾙ (*.gwk)|*.gwk",
+            "open " + m_startDir.Str() + "|Gridwick ﾌｧｲﾙ (*.gwk)|*.gwk",
+            "open " + m_startDir.Str() + "|Gridwick ﾌｧｲﾙ (*.gwk)|*.gwk",
             m_dir + "/sub/無題.gwk|Gridwick ﾌｧｲﾙ (*.gwk)|*.gwk",
             m_dir + "/mine.gwk|Gridwick ﾌｧｲﾙ (*.gwk)|*.gwk"}));
+}
+
+// A folder that is gone, or whose name is not text (Shift-JIS bytes), cannot be shown: the
+// dialog starts in the nearest folder above it that exists and can.
+TEST_F(DocumentTest, SaveAsProposesTheNearestFolderThatExistsAndShowsAsText)
+{
+    fs::create_directories(m_dir + "/\x8c\x8e/\x93\xfa");
+    fs::create_directories(m_dir + "/kept/\x8c\x8e");
+    const struct {
+        std::string board;
+        std::string folder;
+    } cases[] = {
+        {m_dir + "/gone/deeper/b.gwk", m_dir},
+        {m_dir + "/\x8c\x8e/\x93\xfa/b.gwk", m_dir},
+        {m_dir + "/kept/\x8c\x8e/b.gwk", m_dir + "/kept"},
+        {m_dir + "/kept/b.gwk", m_dir + "/kept"},
+        {"/b.gwk", ""},
+    };
+    for (const auto& c : cases) {
+        m_dialogs.m_asked.clear();
+        m_doc.SetPathName(c.board, false);
+        EXPECT_FALSE(m_doc.DoSave({}));
+        EXPECT_EQ(
+            m_dialogs.m_asked, std::vector<std::string>{c.folder + "/b.gwk|Gridwick ﾌｧｲﾙ (*.gwk)|*.gwk"});
+    }
 }
 
 } // namespace

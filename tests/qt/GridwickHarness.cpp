@@ -6,6 +6,7 @@
 #include "platform/CFrameWnd.h"
 #include "platform/CSingleDocTemplate.h"
 #include "platform/MemoryRegistry.h"
+#include "platform/posix/RecoveryFolder.h"
 #include "view/CGridwickView.h"
 #include "view/CScrollMapper.h"
 
@@ -26,6 +27,12 @@ GridwickHarness::~GridwickHarness()
     // The global mapper keeps the last board's offsets; the next program in this process starts
     // as a fresh process would.
     theBoardMapper = CScrollMapper();
+}
+
+void GridwickHarness::UseRecoveryFolder(const std::string& folder)
+{
+    m_recovery = std::make_unique<CRecoveryFolder>(folder);
+    m_app.SetRecoveryStore(m_recovery.get());
 }
 
 void GridwickHarness::SetStoredSetting(const std::string& name, int value)

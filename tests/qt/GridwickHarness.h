@@ -11,6 +11,7 @@ class CGridwickDoc;
 class CGridwickView;
 class CMemoryRegistry;
 class CQtMainWindow;
+class CRecoveryFolder;
 
 // The program as main puts it together, without the message loop: the application object over
 // an in-memory registry, with main's own Qt wiring (translation, services, frame host). Start runs start-up
@@ -19,6 +20,9 @@ class GridwickHarness {
 public:
     GridwickHarness();
     ~GridwickHarness();
+
+    // Keeps boards for a later start in folder, as main keeps them in the user's state folder.
+    void UseRecoveryFolder(const std::string& folder);
 
     // Writes a "Config" value before start-up, as a previous run would have left it.
     void SetStoredSetting(const std::string& name, int value);
@@ -34,6 +38,7 @@ public:
     std::string Title() const;
 
     std::shared_ptr<CMemoryRegistry> m_registry;
+    std::unique_ptr<CRecoveryFolder> m_recovery;
     CGridwickApp m_app;
     CGridwickQtProgram m_program;
 };

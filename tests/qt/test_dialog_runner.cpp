@@ -8,10 +8,12 @@
 #include "platform/qt/CQtDialogWindow.h"
 #include "platform/qt/CQtFileDialogService.h"
 #include "platform/qt/CQtMessageService.h"
+#include "platform/qt/QtText.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -26,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -466,6 +470,161 @@ TEST(QtFileDialogService, SavingAppendsTheExtensionAndOpeningOffersTheFilter)
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     EXPECT_EQ(service.GetOpenFileName("/usr", "Gridwick ﾌｧｲﾙ (*.gwk)", "*.gwk"), std::nullopt);
+}
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+QLineEdit* NameEdit(QWidget* dialog)
+{
+    return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+// Return in the name field: the user accepts what it holds.
+void AcceptName(QWidget* dialog)
+{
+    QTest::keyClick(NameEdit(dialog), Qt::Key_Return);
+}
+
+// Answers Qt's question whether to replace name with Yes.
+ModalScript::Action ReplaceYes(std::string name)
+{
+    return [name](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().contains(PathToQt(name))) << FromQt(box->text());
+        box->button(QMessageBox::Yes)->click();
+    };
+}
+
+} // namespace
+
+// Whatever the proposed name holds, accepting it as proposed answers exactly that file, and
+// never another one that its quotes seem to name; one that exists is replaced only after asking.
+TEST(QtFileDialogService, TheProposedNameAcceptedAnswersExactlyThatFile)
+{
+    const CTempDir dir{"gw_savename"};
+    WriteFile(dir / "precious.gwk", "other");
+    WriteFile(dir / "b.gwk", "other");
+    const struct {
+        const char* name;
+        bool exists;
+    } cases[] = {
+        {"my \"precious\".gwk", true}, {"my \"precious\".gwk", false}, {"\"precious\"", false},
+        {"\"a\" \"b\".gwk", false}, {" spaced  name .gwk", false}, {"-dash.gwk", false},
+        {"new\nline.gwk", false}, {"caf\xe9.gwk", true}, // a Latin-1 byte: no UTF-8
+    };
+    CQtFileDialogService service;
+    for (const auto& c : cases) {
+        const std::string path = dir / c.name;
+        std::filesystem::remove(path);
+        if (c.exists)
+            WriteFile(path, "mine");
+        ModalScript script;
+        script.Expect("名前を付けて保存", AcceptName);
+        if (c.exists)
+            script.Expect("名前を付けて保存", ReplaceYes(c.name));
+        EXPECT_EQ(service.GetSaveFileName(path, "Gridwick ﾌｧｲﾙ (*.gwk)", "*.gwk"), path) << c.name;
+        EXPECT_TRUE(script.Done()) << c.name;
+    }
+    EXPECT_EQ(ReadFile(dir / "precious.gwk"), "other");
+}
+
+// A name typed with double quotes is one name in the folder shown, with the extension added when
+// it has none, even where its parts name a file or a folder there.
+TEST(QtFileDialogService, ATypedNameWithQuotesIsOneName)
+{
+    const CTempDir dir{"gw_savename"};
+    WriteFile(dir / "precious.gwk", "other");
+    std::filesystem::create_directory(dir / "b");
+    const struct {
+        const char* typed;
+        const char* answer;
+    } cases[] = {
+        {"my \"precious\".gwk", "my \"precious\".gwk"},
+        {"\"precious\"", "\"precious\".gwk"},
+        {"a \"b\" c", "a \"b\" c.gwk"},
+        {"x\"\"", "x\"\".gwk"},
+    };
+    CQtFileDialogService service;
+    for (const auto& c : cases) {
+        ModalScript script;
+        script.Expect("名前を付けて保存", [&](QWidget* w) {
+            auto* save = w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
+            const QString saveLabel = save->text();
+            NameEdit(w)->setText(QString::fromUtf8(c.typed));
+            // Saves: not refused, and no folder to open instead.
+            EXPECT_TRUE(save->isEnabled()) << c.typed;
+            EXPECT_EQ(save->text(), saveLabel) << c.typed;
+            AcceptName(w);
+        });
+        EXPECT_EQ(
+            service.GetSaveFileName(dir / "board.gwk", "Gridwick ﾌｧｲﾙ (*.gwk)", "*.gwk"), dir / c.answer)
+            << c.typed;
+        EXPECT_TRUE(script.Done()) << c.typed;
+    }
+}
+
+// A file whose name is not valid UTF-8 shows with U+FFFD; chosen as shown, it answers its own
+// bytes, in the open dialog and in the save dialog (which asks before replacing it).
+TEST(QtFileDialogService, ANameThatIsNotUtf8KeepsItsBytes)
+{
+    const CTempDir dir{"gw_latin1"};
+    const std::string latin1 = dir / "caf\xe9.gwk";
+    WriteFile(latin1, "board");
+    const QString shown = PathToQt("caf\xe9.gwk");
+    ASSERT_TRUE(shown.contains(QChar::ReplacementCharacter));
+    CQtFileDialogService service;
+    {
+        ModalScript script;
+        script.Expect("開く", [&](QWidget* w) {
+            NameEdit(w)->setText(shown);
+            AcceptName(w);
+        });
+        EXPECT_EQ(service.GetOpenFileName(dir.Str(), "Gridwick ﾌｧｲﾙ (*.gwk)", "*.gwk"), latin1);
+    }
+    {
+        ModalScript script;
+        script.Expect("名前を付けて保存", [&](QWidget* w) {
+            NameEdit(w)->setText(shown);
+            AcceptName(w);
+        });
+        script.Expect("名前を付けて保存", ReplaceYes("caf\xe9.gwk"));
+        EXPECT_EQ(service.GetSaveFileName(dir / "other.gwk", "Gridwick ﾌｧｲﾙ (*.gwk)", "*.gwk"), latin1);
+    }
+}
+
+// Paths from Qt: a part that shows U+FFFD is the one entry of its folder that shows so; with
+// none or two such entries it stays as shown.
+TEST(QtText, PathsFromQtFindTheEntryThatShowsAsTheyDo)
+{
+    const CTempDir dir{"gw_qtpath"};
+    std::filesystem::create_directories(dir / "f\xf6lder");
+    WriteFile(dir / "f\xf6lder/caf\xe9.gwk", "");
+    WriteFile(dir / "two\xe8", "");
+    WriteFile(dir / "two\xe9", "");
+    const struct {
+        std::string path;
+        std::string answer;
+    } cases[] = {
+        {dir / "f\xf6lder/caf\xe9.gwk", dir / "f\xf6lder/caf\xe9.gwk"},
+        {dir / "f\xf6lder/new\xe9.gwk", dir / "f\xf6lder/new\xef\xbf\xbd.gwk"},
+        {dir / "two\xe8", dir / "two\xef\xbf\xbd"},
+        {dir / "日本語.gwk", dir / "日本語.gwk"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathFromQt(PathToQt(c.path)), c.answer) << c.path;
+    EXPECT_EQ(FromQt(ToQt("盤面ｻｲｽﾞ")), "盤面ｻｲｽﾞ");
 }
 
 int main(int argc, char** argv)

@@ -1,7 +1,9 @@
 // The built program run as a process on the offscreen platform: what it leaves in the registry
 // after a start with a file, a damaged file and "-Unregister", and the missing-display message.
-// A running program is ended with SIGTERM, which ends it as closing its window does.
+// A running program is ended with SIGTERM, which ends it as closing its window does, and so does
+// every other signal that ends a program; a board left by an ended run waits for its answer.
 #include "platform/posix/FolderRegistry.h"
+#include "platform/posix/RecoveryFolder.h"
 #include "tests/support/ProcessEnvironment.h"
 
 #include <QCoreApplication>
@@ -9,12 +11,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <sys/resource.h>
 
@@ -36,6 +44,7 @@ protected:
         if (withDisplay)
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path());
+        env.insert(QStringLiteral("XDG_STATE_HOME"), m_home.filePath(QStringLiteral("state")));
         return env;
     }
 
@@ -53,14 +62,14 @@ protected:
         QTest::qWait(500);
     }
 
-    // Ends the running program with SIGTERM; its exit code.
-    int Terminate()
+    // Ends the running program with signal; its exit code.
+    int Terminate(int signal = SIGTERM)
     {
         // A program that has ended has no process id: kill(0) would end this test's whole group.
         const auto pid = static_cast<pid_t>(m_process.processId());
         EXPECT_EQ(m_process.state(), QProcess::Running);
         if (pid > 0)
-            ::kill(pid, SIGTERM);
+            ::kill(pid, signal);
         EXPECT_TRUE(m_process.waitForFinished(10000));
         EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
         return m_process.exitCode();
@@ -91,6 +100,22 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return path;
+    }
+
+    // Where the program keeps boards for a later start.
+    std::string RecoveryFolder() const
+    {
+        return m_home.filePath(QStringLiteral("state/gridwick")).toStdString();
+    }
+
+    std::vector<std::string> RecoveryFiles() const
+    {
+        std::vector<std::string> files;
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(RecoveryFolder(), error), end; !error && it != end;
+             it.increment(error))
+            files.push_back(it->path().string());
+        return files;
     }
 
     QTemporaryDir m_home;
@@ -253,6 +278,150 @@ TEST_F(GridwickProcess, HelpAndVersionThatCannotBeWrittenEndWithOne)
         EXPECT_EQ(
             process.readAllStandardError().toStdString(), "Gridwick: write error: No space left on device\n");
     }
+}
+
+// Each signal by which the environment ends a program ends Gridwick as closing its window does
+// (exit code 0, the recent-file list written), not by the signal; an unmodified board leaves no
+// copy behind.
+TEST_F(GridwickProcess, EveryEndingSignalEndsItAsClosingItsWindowDoes)
+{
+    const QString path = WriteBoardFile("board.gwk", QByteArray());
+    for (const int signal :
+        {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXCPU, SIGPWR, SIGUSR1, SIGUSR2, SIGALRM, SIGRTMIN}) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove_all(m_home.filePath(QStringLiteral("registry")).toStdString());
+        Launch({path});
+        WaitForStartUp();
+        EXPECT_EQ(Terminate(signal), 0);
+        EXPECT_EQ(RecentFile(1), path.toStdString());
+        EXPECT_TRUE(RecoveryFiles().empty());
+    }
+}
+
+// A board that an ended run left is asked about before anything else; a signal while the question
+// waits ends the program and leaves the board for the next start.
+TEST_F(GridwickProcess, ABoardLeftBehindStaysWhenTheRunEndsBeforeItsAnswer)
+{
+    const std::vector<unsigned char> board(121, 0);
+    ASSERT_EQ(CRecoveryFolder(RecoveryFolder()).Keep("/boards/glider.gwk", board), 0);
+    ASSERT_EQ(RecoveryFiles().size(), 1u);
+    const std::string file = RecoveryFiles()[0];
+    std::ifstream in(file, std::ios::binary);
+    const std::string before(std::istreambuf_iterator<char>(in), {});
+    Launch({});
+    WaitForStartUp();
+    EXPECT_EQ(Terminate(), 0);
+    ASSERT_EQ(RecoveryFiles(), std::vector<std::string>{file});
+    std::ifstream again(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
+}
+
+namespace {
+
+// What xdotool answers on display, without the line break.
+QString Xdotool(const QString& display, const QStringList& args)
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral("xdotool"), args);
+    tool.waitForFinished(10000);
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+// The first window on display whose name matches pattern, once there is one within ms.
+QString WaitForWindow(const QString& display, const QString& pattern, int ms = 20000)
+{
+    QString window;
+    [[maybe_unused]] const bool found = QTest::qWaitFor(
+        [&] {
+            window = Xdotool(display, {QStringLiteral("search"), QStringLiteral("--name"), pattern})
+                         .section(u'\n', 0, 0);
+            return !window.isEmpty();
+        },
+        ms);
+    return window;
+}
+
+// Presses key in window until done() says that it took effect (a window manager would have
+// given the window the focus; here it is given by hand, and the first key may come before the
+// program has seen the focus arrive).
+bool PressUntil(
+    const QString& display, const QString& window, const QString& key, const std::function<bool()>& done)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        Xdotool(display, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        QTest::qWait(200);
+        Xdotool(display, {QStringLiteral("key"), key});
+        if (QTest::qWaitFor(done, 2000))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The end of an X session without a session manager: the X server goes, Qt ends the program
+// with exit(), and the modified board is kept as on a signal.
+TEST_F(GridwickProcess, LosingTheDisplayKeepsTheModifiedBoard)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    const QString display = UnusedXDisplay();
+    QProcess xvfb;
+    // Ended as a server is, so that it leaves no lock file behind, also when the test fails.
+    const std::unique_ptr<QProcess, void (*)(QProcess*)> stopXvfb(&xvfb, [](QProcess* server) {
+        server->terminate();
+        server->waitForFinished(10000);
+    });
+    xvfb.start(QStringLiteral("Xvfb"),
+        {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
+            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    ASSERT_TRUE(xvfb.waitForStarted(5000));
+    // Ready once a client can ask it for its size.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !Xdotool(display, {QStringLiteral("getdisplaygeometry")}).isEmpty(); }, 10000));
+
+    // A board that an ended run left; brought back, it is modified, and F5 steps it once.
+    std::vector<unsigned char> board(121, 0);
+    const char header[] = "\x0cGridwick0000\x0a\x00\x0a\x00";
+    std::copy(header, header + 17, board.begin());
+    const QString path
+        = WriteBoardFile("glider.gwk", QByteArray(reinterpret_cast<const char*>(board.data()), 121));
+    ASSERT_EQ(CRecoveryFolder(RecoveryFolder()).Keep(path.toStdString(), board), 0);
+
+    QProcessEnvironment env = Environment(false);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    m_process.setProcessEnvironment(env);
+    m_process.start(QString::fromUtf8(kProgram), {});
+    ASSERT_TRUE(m_process.waitForStarted(5000));
+    const QString question = WaitForWindow(display, QStringLiteral("^Gridwick$"));
+    ASSERT_FALSE(question.isEmpty()) << m_process.readAllStandardError().toStdString();
+    QString window;
+    ASSERT_TRUE(PressUntil(display, question, QStringLiteral("Return"), [&] {
+        window = WaitForWindow(display, QStringLiteral("glider"), 0);
+        return !window.isEmpty();
+    }));
+    ASSERT_TRUE(PressUntil(display, window, QStringLiteral("F5"), [&] {
+        return Xdotool(display, {QStringLiteral("getwindowname"), window})
+            .contains(QStringLiteral("世代[ 1 ]"));
+    }));
+
+    xvfb.terminate();
+    ASSERT_TRUE(xvfb.waitForFinished(10000));
+    ASSERT_TRUE(m_process.waitForFinished(10000));
+    EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_process.exitCode(), 1);
+    // The copy holds the board as it was at the end: one generation on, and its path.
+    ASSERT_EQ(RecoveryFiles().size(), 1u);
+    std::ifstream in(RecoveryFiles()[0], std::ios::binary);
+    const std::string copy(std::istreambuf_iterator<char>(in), {});
+    ASSERT_GE(copy.size(), 121u + path.size());
+    EXPECT_EQ(copy.substr(17, 4), std::string("\x01\x00\x00\x00", 4));
+    EXPECT_EQ(copy.substr(121, static_cast<std::size_t>(path.size())), path.toStdString());
 }
 
 int main(int argc, char** argv)

@@ -6,6 +6,7 @@
 #include "app/qt/ShortenPathForMenu.h"
 #include "board/CBoardSizeDlg.h"
 #include "board/CGridwickDoc.h"
+#include "platform/CFrameWnd.h"
 #include "platform/qt/CQtDialogWindow.h"
 #include "platform/qt/CViewWidget.h"
 #include "platform/qt/QtText.h"
@@ -874,6 +875,47 @@ TEST(StartUp, TheBoardSizeDialogStandsWhereTheMainWindowWillAppear)
     EXPECT_LE((windowCentre - screenCentre).manhattanLength(), 8)
         << windowCentre.x() << "," << windowCentre.y() << " vs " << screenCentre.x() << ","
         << screenCentre.y();
+}
+
+// Save As on a board whose name holds double quotes, the proposal accepted: the board goes to its
+// own file, after the question whether to replace it, and the file its quotes seem to name stays.
+TEST(SaveAs, TheProposedNameWithQuotesSavesTheBoardsOwnFile)
+{
+    QTemporaryDir dir;
+    QByteArray empty("\x0cGridwick0000\x0a\x00\x0a\x00\x00\x00\x00\x00", 21);
+    empty.append(QByteArray(100, '\0'));
+    const QString own = dir.filePath(QStringLiteral("my \"precious\".gwk"));
+    const QString other = dir.filePath(QStringLiteral("precious.gwk"));
+    for (const QString& path : {own, other}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(empty);
+    }
+    GridwickHarness gw;
+    ASSERT_TRUE(gw.Start({PathFromQt(own)}));
+    gw.Doc()->SetCell(1, 1, 1);
+    ModalScript script;
+    script
+        .Expect("名前を付けて保存",
+            [](QWidget* w) {
+                QTest::keyClick(w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+            })
+        .Expect("名前を付けて保存", [](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->text().contains(QStringLiteral("my \"precious\".gwk"))) << FromQt(box->text());
+            box->button(QMessageBox::Yes)->click();
+        });
+    ASSERT_TRUE(RunCommand(*gw.Frame(), ID_FILE_SAVE_AS));
+    EXPECT_TRUE(script.Done());
+    QFile saved(own);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(static_cast<unsigned char>(saved.readAll().at(21 + 10 + 1)), 1);
+    QFile untouched(other);
+    ASSERT_TRUE(untouched.open(QIODevice::ReadOnly));
+    EXPECT_EQ(untouched.readAll(), empty);
+    EXPECT_FALSE(gw.Doc()->IsModified());
+    EXPECT_EQ(gw.Doc()->GetPathName(), PathFromQt(own));
 }
 
 TEST(RecentFileNames, LongPathsKeepTheirFirstDirectoryAndTheirEnd)

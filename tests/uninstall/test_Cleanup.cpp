@@ -1,6 +1,7 @@
 #include "platform/CWinApp.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/posix/FolderRegistry.h"
+#include "platform/posix/RecoveryFolder.h"
 #include "platform/posix/XdgDesktop.h"
 #include "tests/support/ScopedMount.h"
 #include "tests/support/TempDir.h"
@@ -91,7 +92,9 @@ TEST_P(Cleanup, RemovesWhatItCanAndReportsWhatIsLeft)
     c.setup(reg);
 
     CXdgDesktop desktop;
-    EXPECT_EQ(RemoveUserData(reg, desktop), !c.dataLeft);
+    const CTempDir state{"gw_state"};
+    CRecoveryFolder recovery(state.Str());
+    EXPECT_EQ(RemoveUserData(reg, desktop, recovery), !c.dataLeft);
     EXPECT_EQ(Keys(reg), c.remaining);
     EXPECT_EQ(IsRegistryDataLeft(reg), c.dataLeft);
     EXPECT_EQ(reg.GetOpenKeyCount(), 0u);
@@ -335,7 +338,9 @@ TEST_F(FolderCleanup, MountedFolderInsideTheProfileIsLeftAsItIsAndReported)
     const std::vector<std::string> outsideBefore = FolderTree(outside);
 
     CXdgDesktop desktop;
-    EXPECT_FALSE(RemoveUserData(m_reg, desktop));
+    const CTempDir state{"gw_state"};
+    CRecoveryFolder recovery(state.Str());
+    EXPECT_FALSE(RemoveUserData(m_reg, desktop, recovery));
 
     EXPECT_EQ(FolderTree(outside), outsideBefore);
     EXPECT_EQ(FolderTree(config / "mnt"), outsideBefore);
@@ -368,7 +373,8 @@ TEST_P(FolderCleanupMountAtKey, IsReportedAsDataLeft)
         GTEST_SKIP() << "cannot mount here: " << mount.Error();
 
     CXdgDesktop desktop(m_top / "data", m_top / "config", {});
-    EXPECT_FALSE(RemoveUserData(m_reg, desktop));
+    CRecoveryFolder recovery((m_top / "state").string());
+    EXPECT_FALSE(RemoveUserData(m_reg, desktop, recovery));
     EXPECT_TRUE(IsRegistryDataLeft(m_reg));
     EXPECT_TRUE(fs::is_empty(outside));
 }

@@ -5,8 +5,10 @@
 #include "app/CGridwickApp.h"
 #include "app/DesktopRegistration.h"
 #include "platform/MemoryRegistry.h"
+#include "platform/posix/RecoveryFolder.h"
 #include "res/Resources.h"
 #include "tests/support/DesktopHome.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/fakes/FakeMessageService.h"
 #include "tests/support/fakes/ScriptedDialogRunner.h"
 #include "uninstall/CUninstConfirmDlg.h"
@@ -130,6 +132,42 @@ TEST(UninstDesktopCleanup, AListBehindALinkWithCrLfLineEndsIsGivenBackAsItWasAnd
     struct stat info { };
     ASSERT_EQ(::stat((home / "dotfiles/mimeapps.list").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+// The boards kept for a later start go with the rest, a running program's too; a file of the
+// user's in their folder stays, and so does the folder then. A copy that cannot be removed
+// counts as data left behind.
+TEST(UninstRecoveryCleanup, TheKeptBoardsGoAndWhatStaysIsReported)
+{
+    CDesktopHome home;
+    const CScopedEnv stateHome("XDG_STATE_HOME", home / "state");
+    const std::string folder = home / "state/gridwick";
+    const std::vector<unsigned char> board(121, 0);
+    ASSERT_EQ(CRecoveryFolder().Keep("/boards/ended.gwk", board), 0);
+    CRecoveryFolder running;
+    ASSERT_EQ(running.Keep("", board), 0);
+    ASSERT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+
+    for (const bool stuck : {false, true}) {
+        SCOPED_TRACE(stuck);
+        CMemoryRegistry registry;
+        StartGridwick(registry, home / "build/Gridwick");
+        if (stuck) {
+            // A folder under a copy's name: no file to remove.
+            fs::create_directories(folder + "/recovery-1-1.gwk/inside");
+            std::ofstream(folder + "/notes.txt") << "mine";
+        }
+        ScriptedDialogRunner runner{FindUninstDialogTemplate};
+        runner.Expect(IDD_UNINST_CONFIRM, [](CDialog&, FakeDialogWindow& wnd) { wnd.PressOK(); });
+        runner.Expect(stuck ? IDD_UNINST_RESULT_PARTIAL : IDD_UNINST_RESULT,
+            [](CDialog&, FakeDialogWindow& wnd) { wnd.PressOK(); });
+        CUninstConfirmDlg dlg(registry);
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_TRUE(runner.AllExpectedRan());
+        EXPECT_EQ(fs::exists(folder), stuck);
+    }
+    EXPECT_TRUE(fs::exists(folder + "/notes.txt"));
+    EXPECT_TRUE(fs::exists(home / "state"));
 }
 
 } // namespace
