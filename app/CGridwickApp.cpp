@@ -4,18 +4,22 @@
 #include "app/DesktopRegistration.h"
 #include "app/Registration.h"
 #include "board/CGridwickDoc.h"
+#include "board/PatternFormats.h"
 #include "platform/CDocument.h"
 #include "platform/CFrameHost.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CSingleDocTemplate.h"
 #include "platform/CView.h"
+#include "platform/FileSystem.h"
 #include "platform/Services.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
 #include "view/CGridwickView.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <new>
 
 namespace {
 const CommandEntry<CGridwickApp> kAppCommands[] = {
@@ -43,6 +47,79 @@ bool IsOpenAlready(const CDocument* pDoc, const std::string& path)
     return pDoc != nullptr && !pDoc->GetPathName().empty()
         && NormalisePath(pDoc->GetPathName()) == NormalisePath(path);
 }
+
+// The pattern types of the open dialog, after the board files.
+const std::vector<CFileFilter> kPatternOpenTypes = {
+    {"RLE ﾊﾟﾀｰﾝ (*.rle)", "*.rle"},
+    {"ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)", "*.cells"},
+    {"Life 1.06/1.05 ﾊﾟﾀｰﾝ (*.lif *.life)", "*.lif *.life"},
+};
+
+// The largest pattern file read: a 2000 x 2000 board of live cells in Life 1.06 is about 40 MB.
+constexpr std::uint64_t kMaxPatternFileBytes = 64u << 20;
+
+constexpr const char* kDroppedText = "ﾄﾞﾛｯﾌﾟされたﾃｷｽﾄ";
+constexpr unsigned kErrorBox = MB_OK | MB_ICONWARNING;
+
+std::string Quoted(const std::string& path)
+{
+    return "\"" + path + "\"";
+}
+
+std::string ExtensionOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return path.substr(dot);
+}
+
+// A board file starts with its magic as an archive string: the length 12 and "Gridwick0000",
+// or a longer form of the length. An empty file opens as a document without a board.
+bool StartsLikeABoard(const std::string& head)
+{
+    if (head.empty())
+        return true;
+    const auto first = static_cast<unsigned char>(head[0]);
+    return first == 0xFF || (first == 12 && head.compare(1, 12, "Gridwick0000") == 0);
+}
+
+// Reads all of path when it may be a pattern (it does not start as a board file and is at most
+// kMaxPatternFileBytes); false when it is to be opened as a board file. *tooLarge tells a file
+// that was not read for its size.
+bool ReadPossiblePattern(const std::string& path, std::string& text, bool* tooLarge)
+{
+    *tooLarge = false;
+    int error = 0;
+    std::uint64_t size = 0;
+    std::unique_ptr<CFile> file = AfxGetFileSystem().OpenRead(path, &size, &error);
+    if (file == nullptr)
+        return false; // the board file's open reports why
+    char head[16];
+    const std::int64_t n = file->Read(head, sizeof head);
+    if (n < 0 || StartsLikeABoard(std::string(head, static_cast<std::size_t>(n))))
+        return false;
+    if (size > kMaxPatternFileBytes) {
+        *tooLarge = true;
+        return false;
+    }
+    text.assign(head, static_cast<std::size_t>(n));
+    char buffer[65536];
+    for (;;) {
+        const std::int64_t got = file->Read(buffer, sizeof buffer);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > kMaxPatternFileBytes) {
+            *tooLarge = true;
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 CGridwickApp::CGridwickApp() = default;
@@ -64,6 +141,7 @@ bool CGridwickApp::InitInstance(
     m_pDocTemplate = std::make_unique<CSingleDocTemplate>(
         LoadString(IDR_MAINFRAME), [] { return std::make_unique<CGridwickDoc>(); },
         [] { return std::make_unique<CGridwickView>(); }, host);
+    m_pDocTemplate->SetExtraOpenTypes(kPatternOpenTypes);
 
     RegisterShellFileTypes(GetRegistry(), m_strProgramPath);
     RegisterDesktopFileTypes(m_desktop, m_strProgramPath);
@@ -144,7 +222,68 @@ CDocument* CGridwickApp::OpenDocumentFile(const std::string& path)
     // The file that is open already is neither offered for saving nor read again.
     if (IsOpenAlready(m_pDocTemplate->GetDocument(), path))
         return m_pDocTemplate->GetDocument();
+    std::string text;
+    bool tooLarge = false;
+    bool isPattern = false;
+    try {
+        isPattern = ReadPossiblePattern(path, text, &tooLarge);
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox("ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。", kErrorBox);
+        return nullptr;
+    }
+    const std::string extension = ExtensionOf(path);
+    if (tooLarge && DetectPatternFormat({}, extension)) {
+        AfxMessageBox(Quoted(path) + " はﾊﾟﾀｰﾝとして大きすぎるため、開けません。", kErrorBox);
+        return nullptr;
+    }
+    if (isPattern && DetectPatternFormat(text, extension))
+        return OpenPattern(text, extension, Quoted(path));
     return m_pDocTemplate->OpenDocumentFile(path);
+}
+
+CDocument* CGridwickApp::OpenPatternText(const std::string& text)
+{
+    if (m_pDocTemplate == nullptr)
+        return nullptr;
+    return OpenPattern(text, {}, kDroppedText);
+}
+
+CDocument* CGridwickApp::OpenPattern(
+    std::string_view text, std::string_view extension, const std::string& subject)
+{
+    const std::optional<PatternFormat> format = DetectPatternFormat(text, extension);
+    if (!format) {
+        AfxMessageBox(subject + " はﾗｲﾌｹﾞｰﾑのﾊﾟﾀｰﾝではありません。", kErrorBox);
+        return nullptr;
+    }
+    CPattern pattern;
+    PatternError error = PatternError::None;
+    try {
+        error = ReadPattern(*format, text, pattern);
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox("ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。", kErrorBox);
+        return nullptr;
+    }
+    switch (error) {
+    case PatternError::None:
+        break;
+    case PatternError::TooLarge:
+        AfxMessageBox(subject + " のﾊﾟﾀｰﾝは 2000 x 2000 ｾﾙより大きいため、開けません。", kErrorBox);
+        return nullptr;
+    case PatternError::Damaged:
+        AfxMessageBox(subject + " はﾊﾟﾀｰﾝとして壊れているため、開けません。", kErrorBox);
+        return nullptr;
+    case PatternError::NotPattern:
+        AfxMessageBox(subject + " はﾗｲﾌｹﾞｰﾑのﾊﾟﾀｰﾝではありません。", kErrorBox);
+        return nullptr;
+    }
+    CDocument* pDoc = m_pDocTemplate->OpenDocumentWith(
+        [&pattern](CDocument& doc) { return static_cast<CGridwickDoc&>(doc).LoadPattern(pattern); });
+    if (pDoc != nullptr && !pattern.m_bConwayRule)
+        AfxMessageBox(subject + " のﾙｰﾙ " + pattern.m_strRule
+                + " はｺﾝｳｪｲのﾙｰﾙ (B3/S23) ではありません。Gridwick はｺﾝｳｪｲのﾙｰﾙで世代を進めます。",
+            MB_OK | MB_ICONINFORMATION);
+    return pDoc;
 }
 
 bool CGridwickApp::OnCmdMsg(unsigned id, CCmdUI* pCmdUI)
@@ -180,6 +319,7 @@ void CGridwickApp::OnFileOpen()
     if (m_pDocTemplate == nullptr)
         return;
     const std::optional<std::string> path = m_pDocTemplate->PromptOpenFileName();
+    // A pattern opens by its contents too, whichever type the dialog showed.
     if (path && !path->empty())
         OpenDocumentFile(*path);
 }

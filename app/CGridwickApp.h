@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CDocument;
 class CFrameHost;
@@ -33,8 +34,13 @@ public:
     CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
 
     // Opens path as a file named on the command line or dropped on the main window is opened;
-    // null when nothing was opened.
+    // null when nothing was opened. A Life pattern (RLE, plaintext, Life 1.06 or 1.05, known by
+    // its contents first and its extension second) becomes a new untitled, modified board; one
+    // that is too large or damaged is refused with its message and changes nothing.
     CDocument* OpenDocumentFile(const std::string& path);
+    // Opens text dropped on the main window as a Life pattern, as a pattern file is opened; text
+    // that is no pattern gets a message and changes nothing.
+    CDocument* OpenPatternText(const std::string& text);
 
     // The application's own entries, then the ones its framework base provides (exit and the
     // recent files).
@@ -57,6 +63,9 @@ public:
     bool IsUnregistering() const { return m_bUnregistering; }
 
 private:
+    // Opens the pattern in text (in the format that its contents or extension tell) as a new
+    // board; subject names it in messages. Null when nothing was opened.
+    CDocument* OpenPattern(std::string_view text, std::string_view extension, const std::string& subject);
     bool ProcessShellCommand(const CCommandLineInfo& cmdInfo);
     void PrintFile(const CCommandLineInfo& cmdInfo);
 

@@ -4,12 +4,14 @@
 #include "AfxTypes.h"
 #include "CArchive.h"
 #include "CSingleDocTemplate.h"
+#include "CView.h"
 #include "CWinApp.h"
 #include "DialogFolder.h"
 #include "FileSystem.h"
 #include "SaveFile.h"
 #include "Services.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <new>
@@ -89,6 +91,31 @@ std::string CDocument::GetTitle() const
         return kUntitledTitle;
     const std::size_t slash = m_strPathName.find_last_of('/');
     return slash == std::string::npos ? m_strPathName : m_strPathName.substr(slash + 1);
+}
+
+CDocument::~CDocument()
+{
+    const std::vector<CView*> views = m_views;
+    for (CView* pView : views)
+        pView->SetDocument(nullptr);
+}
+
+void CDocument::AddView(CView* pView)
+{
+    if (std::find(m_views.begin(), m_views.end(), pView) == m_views.end())
+        m_views.push_back(pView);
+}
+
+void CDocument::RemoveView(CView* pView)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), pView), m_views.end());
+}
+
+void CDocument::UpdateAllViews(CView* pSender, long lHint, const CObject* pHint)
+{
+    for (CView* pView : m_views)
+        if (pView != pSender)
+            pView->OnUpdate(pSender, lHint, pHint);
 }
 
 bool CDocument::OnNewDocument()
@@ -206,6 +233,30 @@ bool CDocument::SaveFile(const std::string& path)
     return true;
 }
 
+bool CDocument::WriteCopy(const std::string& path, const std::string& bytes)
+{
+    CFileSystem& fs = AfxGetFileSystem();
+    int error = 0;
+    const std::string target = fs.ResolveLinks(path, &error);
+    if (!target.empty()) {
+        const CFileStatus status = fs.Status(target);
+        if (status.kind == CFileStatus::Kind::regular && !status.writable)
+            error = EACCES;
+        CSaveFile file(fs);
+        if (error == 0)
+            error = file.Open(target, bytes.size());
+        if (error == 0)
+            error = file.Write(bytes.data(), bytes.size());
+        if (error == 0)
+            error = file.Commit();
+    }
+    if (error != 0) {
+        AfxMessageBox(FileErrorMessage(path, error, true), kErrorBox);
+        return false;
+    }
+    return true;
+}
+
 bool CDocument::SaveModified()
 {
     if (!IsModified())
@@ -220,9 +271,10 @@ bool CDocument::SaveModified()
     }
 }
 
-bool CDocument::DoSave(const std::string& path)
+bool CDocument::DoSave(const std::string& path, bool offerCopies)
 {
     std::string name = path;
+    std::size_t type = 0;
     if (name.empty()) {
         CFileDialogService* dialogs = AfxGetFileDialogService();
         if (dialogs == nullptr)
@@ -233,14 +285,24 @@ bool CDocument::DoSave(const std::string& path)
             = m_pDocTemplate != nullptr ? m_pDocTemplate->GetDocString(CSingleDocTemplate::filterExt) : "";
         const std::string suggested = AfxGetDialogFolder(m_strPathName) + "/"
             + (m_strPathName.empty() ? std::string(kUntitledTitle) + extension : GetTitle());
-        std::optional<std::string> chosen
-            = dialogs->GetSaveFileName(suggested, filterName, extension.empty() ? "" : "*" + extension);
+        std::vector<CFileFilter> types{{filterName, extension.empty() ? "" : "*" + extension}};
+        if (offerCopies) {
+            const std::vector<CFileFilter> copies = GetCopyTypes();
+            types.insert(types.end(), copies.begin(), copies.end());
+        }
+        std::optional<std::string> chosen = dialogs->GetSaveFileNameOfTypes(suggested, types, &type);
         if (!chosen || chosen->empty())
             return false;
         AfxNoteDialogChoice(*chosen);
         name = *chosen;
-        if (!HasExtension(name))
-            name += extension;
+        if (type >= types.size())
+            type = 0;
+        // "*.rle" gives ".rle"; a copy type names its extension the same way.
+        const std::string& pattern = types[type].m_strPattern;
+        if (!HasExtension(name) && pattern.size() > 1 && pattern[0] == '*')
+            name += pattern.substr(1, pattern.find_first_of("; ") - 1);
+        if (type > 0)
+            return SaveCopyAs(name, type - 1);
     }
     if (!OnSaveDocument(name))
         return false;
@@ -270,7 +332,7 @@ void CDocument::OnFileSave()
 
 void CDocument::OnFileSaveAs()
 {
-    DoSave({});
+    DoSave({}, true);
 }
 
 bool CDocument::OnCmdMsg(unsigned id, CCmdUI* pCmdUI)

@@ -17,6 +17,7 @@ CGridwickQtProgram::CGridwickQtProgram(CGridwickApp& app)
         && QCoreApplication::installTranslator(&m_translator);
     m_host.m_onWindow = [this](CQtMainWindow* window) { m_services.SetMainWindow(window); };
     m_host.m_onDropFile = [this](const std::string& path) { m_app.OpenDocumentFile(path); };
+    m_host.m_onDropText = [this](const std::string& text) { m_app.OpenPatternText(text); };
 }
 
 CGridwickQtProgram::~CGridwickQtProgram()

@@ -36,10 +36,20 @@ QWidget* CQtFileDialogService::Owner() const
 std::optional<std::string> CQtFileDialogService::GetOpenFileName(
     const std::string& folder, const std::string& filterName, const std::string& pattern)
 {
+    return GetOpenFileNameOfTypes(folder, {{filterName, pattern}});
+}
+
+std::optional<std::string> CQtFileDialogService::GetOpenFileNameOfTypes(
+    const std::string& folder, const std::vector<CFileFilter>& filters)
+{
     QFileDialog dialog(Owner(), QStringLiteral("開く"), ToQt(folder));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({FilterText(filterName, pattern), QFileDialog::tr("All Files (*)")});
+    QStringList names;
+    for (const CFileFilter& filter : filters)
+        names << FilterText(filter.m_strName, filter.m_strPattern);
+    names << QFileDialog::tr("All Files (*)");
+    dialog.setNameFilters(names);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();
@@ -48,14 +58,33 @@ std::optional<std::string> CQtFileDialogService::GetOpenFileName(
 std::optional<std::string> CQtFileDialogService::GetSaveFileName(
     const std::string& suggestedPath, const std::string& filterName, const std::string& pattern)
 {
+    std::size_t chosen = 0;
+    return GetSaveFileNameOfTypes(suggestedPath, {{filterName, pattern}}, &chosen);
+}
+
+std::optional<std::string> CQtFileDialogService::GetSaveFileNameOfTypes(
+    const std::string& suggestedPath, const std::vector<CFileFilter>& filters, std::size_t* chosen)
+{
     QFileDialog dialog(Owner(), QStringLiteral("名前を付けて保存"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(FilterText(filterName, pattern));
-    dialog.setDefaultSuffix(SuffixOf(pattern));
+    QStringList names;
+    for (const CFileFilter& filter : filters)
+        names << FilterText(filter.m_strName, filter.m_strPattern);
+    dialog.setNameFilters(names);
+    dialog.setDefaultSuffix(SuffixOf(filters.front().m_strPattern));
+    // The suffix follows the type the user picks.
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &names, &filters](const QString& name) {
+            const qsizetype index = names.indexOf(name);
+            if (index >= 0)
+                dialog.setDefaultSuffix(SuffixOf(filters[static_cast<std::size_t>(index)].m_strPattern));
+        });
     if (!suggestedPath.empty())
         dialog.selectFile(ToQt(suggestedPath));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    const qsizetype index = names.indexOf(dialog.selectedNameFilter());
+    *chosen = index >= 0 ? static_cast<std::size_t>(index) : 0;
     return dialog.selectedFiles().constFirst().toStdString();
 }
