@@ -4,20 +4,19 @@
 #include "app/DesktopRegistration.h"
 #include "app/Registration.h"
 #include "board/CGridwickDoc.h"
+#include "board/PatternFile.h"
 #include "board/PatternFormats.h"
 #include "platform/CDocument.h"
 #include "platform/CFrameHost.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CSingleDocTemplate.h"
 #include "platform/CView.h"
-#include "platform/FileSystem.h"
 #include "platform/Services.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
 #include "view/CGridwickView.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <new>
 
@@ -55,9 +54,6 @@ const std::vector<CFileFilter> kPatternOpenTypes = {
     {"Life 1.06/1.05 ﾊﾟﾀｰﾝ (*.lif *.life)", "*.lif *.life"},
 };
 
-// The largest pattern file read: a 2000 x 2000 board of live cells in Life 1.06 is about 40 MB.
-constexpr std::uint64_t kMaxPatternFileBytes = 64u << 20;
-
 constexpr const char* kDroppedText = "ﾄﾞﾛｯﾌﾟされたﾃｷｽﾄ";
 constexpr unsigned kErrorBox = MB_OK | MB_ICONWARNING;
 
@@ -75,51 +71,6 @@ std::string ExtensionOf(const std::string& path)
     return path.substr(dot);
 }
 
-// A board file starts with its magic as an archive string: the length 12 and "Gridwick0000",
-// or a longer form of the length. An empty file opens as a document without a board.
-bool StartsLikeABoard(const std::string& head)
-{
-    if (head.empty())
-        return true;
-    const auto first = static_cast<unsigned char>(head[0]);
-    return first == 0xFF || (first == 12 && head.compare(1, 12, "Gridwick0000") == 0);
-}
-
-// Reads all of path when it may be a pattern (it does not start as a board file and is at most
-// kMaxPatternFileBytes); false when it is to be opened as a board file. *tooLarge tells a file
-// that was not read for its size.
-bool ReadPossiblePattern(const std::string& path, std::string& text, bool* tooLarge)
-{
-    *tooLarge = false;
-    int error = 0;
-    std::uint64_t size = 0;
-    std::unique_ptr<CFile> file = AfxGetFileSystem().OpenRead(path, &size, &error);
-    if (file == nullptr)
-        return false; // the board file's open reports why
-    char head[16];
-    const std::int64_t n = file->Read(head, sizeof head);
-    if (n < 0 || StartsLikeABoard(std::string(head, static_cast<std::size_t>(n))))
-        return false;
-    if (size > kMaxPatternFileBytes) {
-        *tooLarge = true;
-        return false;
-    }
-    text.assign(head, static_cast<std::size_t>(n));
-    char buffer[65536];
-    for (;;) {
-        const std::int64_t got = file->Read(buffer, sizeof buffer);
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() > kMaxPatternFileBytes) {
-            *tooLarge = true;
-            return false;
-        }
-    }
-    return true;
-}
 } // namespace
 
 CGridwickApp::CGridwickApp() = default;
@@ -226,7 +177,7 @@ CDocument* CGridwickApp::OpenDocumentFile(const std::string& path)
     bool tooLarge = false;
     bool isPattern = false;
     try {
-        isPattern = ReadPossiblePattern(path, text, &tooLarge);
+        isPattern = ReadPatternFileText(path, text, &tooLarge);
     } catch (const std::bad_alloc&) {
         AfxMessageBox("ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。", kErrorBox);
         return nullptr;

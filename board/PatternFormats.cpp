@@ -1,6 +1,7 @@
 #include "board/PatternFormats.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -120,6 +121,25 @@ bool ParseWholeBoardMark(std::string_view comment, int& width, int& height, int&
     return true;
 }
 
+// What each byte is to the quick path through an RLE body.
+enum class RunKind : unsigned char { digit, dead, live, rowEnd, lineEnd, blank, other };
+constexpr std::array<RunKind, 256> MakeRunKinds()
+{
+    std::array<RunKind, 256> kinds{};
+    kinds.fill(RunKind::other);
+    for (char c = '0'; c <= '9'; ++c)
+        kinds[static_cast<unsigned char>(c)] = RunKind::digit;
+    kinds['b'] = RunKind::dead;
+    kinds['.'] = RunKind::dead;
+    kinds['o'] = RunKind::live;
+    kinds['$'] = RunKind::rowEnd;
+    kinds['\n'] = RunKind::lineEnd;
+    for (char c : {' ', '\t', '\r', '\v', '\f'})
+        kinds[static_cast<unsigned char>(c)] = RunKind::blank;
+    return kinds;
+}
+constexpr std::array<RunKind, 256> kRunKinds = MakeRunKinds();
+
 // Cells of the formats that run row by row from a top left of (0, 0): RLE and plaintext. Rows
 // are kMaxPatternSide bytes apart and added as cells reach them, so the grid never holds more
 // than the largest pattern.
@@ -149,6 +169,74 @@ public:
     std::int64_t Right() const { return m_nRight; }
     std::int64_t Bottom() const { return m_nBottom; }
 
+    // The quick way through the runs of a two-state RLE body ('b', 'o', '.', counts, '$' and
+    // blanks) on the rows of the largest pattern. Each run is written as one 16-byte store of its
+    // value (a count's digits store 0 where the run will start), so that no branch depends on
+    // the cells: a store spills past its run into cells that the next store overwrites, and the
+    // spill past a row's last run is cleared when the row ends. Answers the index of the first
+    // byte left to the careful path (another letter, a comment, '!', a run or row past the
+    // largest pattern), with x, y, count and lineStart as that path keeps them.
+    std::size_t QuickRuns(std::string_view text, std::size_t i, std::int64_t& xInOut, std::int64_t& yInOut,
+        std::int64_t& countInOut, bool& lineStartInOut)
+    {
+        if (yInOut >= kMaxPatternSide || xInOut > kMaxPatternSide)
+            return i;
+        // Locals, not the references: the cell stores may alias anything a reference points at.
+        std::int64_t x = xInOut;
+        std::int64_t y = yInOut;
+        std::int64_t count = countInOut;
+        bool lineStart = lineStartInOut;
+        unsigned char* row = Row(y);
+        std::int64_t rowRight = 0;
+        const char* const data = text.data();
+        const std::size_t size = text.size();
+        for (; i < size; ++i) {
+            const auto c = static_cast<unsigned char>(data[i]);
+            const RunKind kind = kRunKinds[c];
+            if (kind >= RunKind::rowEnd) {
+                if (kind == RunKind::rowEnd) {
+                    const std::int64_t n = count == 0 ? 1 : count;
+                    if (y + n >= kMaxPatternSide)
+                        break;
+                    EndRow(row, x, y, rowRight);
+                    y += n;
+                    x = 0;
+                    count = 0;
+                    rowRight = 0;
+                    lineStart = false;
+                    row = Row(y);
+                } else if (kind == RunKind::lineEnd) {
+                    lineStart = true;
+                } else if (kind == RunKind::other) {
+                    break;
+                }
+                continue;
+            }
+            // Masks instead of branches: a digit runs no cells, a letter at least one.
+            const std::int64_t letter = -static_cast<std::int64_t>(kind != RunKind::digit);
+            const std::int64_t n = (count | static_cast<std::int64_t>(count == 0)) & letter;
+            if (x + n > kMaxPatternSide)
+                break;
+            const unsigned value = kind == RunKind::live ? 1 : 0;
+            std::memcpy(row + x, kRunFill[value], sizeof kRunFill[value]);
+            if (n > kFillBytes)
+                std::memset(
+                    row + x + kFillBytes, static_cast<int>(value), static_cast<std::size_t>(n - kFillBytes));
+            const std::int64_t end = x + n;
+            rowRight = value != 0 ? end : rowRight;
+            x = end;
+            const std::int64_t more = std::min(count * 10 + static_cast<std::int64_t>(c - '0'), kNumberCap);
+            count = more & ~letter;
+            lineStart = false;
+        }
+        EndRow(row, x, y, rowRight);
+        xInOut = x;
+        yInOut = y;
+        countInOut = count;
+        lineStartInOut = lineStart;
+        return i;
+    }
+
     // Hands the cells to pattern with an extent of width x height (at least the cells').
     void MoveInto(CPattern& pattern, int width, int height)
     {
@@ -161,6 +249,28 @@ public:
 
 private:
     static constexpr std::size_t kStride = kMaxPatternSide;
+    static constexpr std::int64_t kFillBytes = 16;
+    static constexpr unsigned char kRunFill[2][kFillBytes] = {
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}};
+
+    // Row y, with room for a store's spill past its end.
+    unsigned char* Row(std::int64_t y)
+    {
+        const std::size_t needed = (static_cast<std::size_t>(y) + 1) * kStride + kFillBytes;
+        if (m_cells.size() < needed)
+            m_cells.resize(needed);
+        return &m_cells[static_cast<std::size_t>(y) * kStride];
+    }
+    // Clears the spill past x and takes the row's live extent.
+    void EndRow(unsigned char* row, std::int64_t x, std::int64_t y, std::int64_t rowRight)
+    {
+        std::memset(row + x, 0, kFillBytes);
+        if (rowRight > 0) {
+            m_nRight = std::max(m_nRight, rowRight);
+            m_nBottom = std::max(m_nBottom, y + 1);
+        }
+    }
+
     std::vector<unsigned char> m_cells;
     std::int64_t m_nRight = 0;
     std::int64_t m_nBottom = 0;
@@ -286,7 +396,10 @@ PatternError ReadRle(std::string_view text, CPattern& pattern)
     std::int64_t count = 0;
     bool lineStart = true;
     bool ended = false;
-    for (std::size_t i = body; i < text.size() && !ended; ++i) {
+    for (std::size_t i = body; !ended; ++i) {
+        i = grid.QuickRuns(text, i, x, y, count, lineStart);
+        if (i >= text.size())
+            break;
         const char c = text[i];
         if (IsDigit(c)) {
             count = std::min(count * 10 + (c - '0'), kNumberCap);

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int y = 0; y < pattern.m_nHeight; ++y)
         for (int x = 0; x < pattern.m_nWidth; ++x)
             cells.push_back(pattern.At(x, y));
-    const std::string rle = WritePattern(PatternFormat::Rle, cells.data(), pattern.m_nWidth, pattern.m_nHeight, 0);
+    const std::string rle
+        = WritePattern(PatternFormat::Rle, cells.data(), pattern.m_nWidth, pattern.m_nHeight, 0);
     CPattern back;
     Check(ReadPattern(PatternFormat::Rle, rle, back) == PatternError::None);
     Check(back.m_nWidth == pattern.m_nWidth && back.m_nHeight == pattern.m_nHeight);

@@ -97,11 +97,12 @@ public:
         m_lastTypes = filters;
         return CFileDialogService::GetOpenFileNameOfTypes(folder, filters);
     }
-    std::optional<std::string> GetSaveFileNameOfTypes(
-        const std::string& suggestedPath, const std::vector<CFileFilter>& filters, std::size_t* chosen) override
+    std::optional<std::string> GetSaveFileNameOfTypes(const std::string& suggestedPath,
+        const std::vector<CFileFilter>& filters, std::size_t* chosen) override
     {
         m_lastTypes = filters;
-        std::optional<std::string> answer = CFileDialogService::GetSaveFileNameOfTypes(suggestedPath, filters, chosen);
+        std::optional<std::string> answer
+            = CFileDialogService::GetSaveFileNameOfTypes(suggestedPath, filters, chosen);
         if (!m_saveTypes.empty()) {
             *chosen = m_saveTypes.front();
             m_saveTypes.pop_front();

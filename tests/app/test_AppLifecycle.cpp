@@ -557,12 +557,14 @@ TEST_F(AppTest, PatternsOpenFromTheCommandLineAndFromDroppedText)
     const std::string path = WriteFile("r.cells", Text("!Name: R-pentomino\n.OO\nOO.\n.O.\n"));
     ASSERT_TRUE(Start({path.c_str()}));
     EXPECT_EQ(m_dialogs.GetDialogsRun(), 0) << "no board-size dialog";
-    EXPECT_EQ(LiveCells(Doc()), (std::vector<std::pair<int, int>>{{11, 10}, {12, 10}, {10, 11}, {11, 11}, {11, 12}}));
+    EXPECT_EQ(LiveCells(Doc()),
+        (std::vector<std::pair<int, int>>{{11, 10}, {12, 10}, {10, 11}, {11, 11}, {11, 12}}));
 
     m_messages.Answer(IDNO); // do not save the R-pentomino
     ASSERT_NE(m_app.OpenPatternText("#Life 1.06\n5 5\n6 6\n4 7\n5 7\n6 7\n"), nullptr);
     EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"無題 への変更を保存しますか?"}));
-    EXPECT_EQ(LiveCells(Doc()), (std::vector<std::pair<int, int>>{{11, 10}, {12, 11}, {10, 12}, {11, 12}, {12, 12}}));
+    EXPECT_EQ(LiveCells(Doc()),
+        (std::vector<std::pair<int, int>>{{11, 10}, {12, 11}, {10, 12}, {11, 12}, {12, 12}}));
 }
 
 TEST_F(AppTest, ARefusedPatternLeavesTheDocumentAsItWas)
@@ -575,7 +577,8 @@ TEST_F(AppTest, ARefusedPatternLeavesTheDocumentAsItWas)
     const std::string broken = m_dir / "broken.rle";
     const std::string big = m_dir / "big.lif";
     const Case cases[] = {
-        {"broken.rle", "x = 3, y = 3\nbo$2bo", "\"" + broken + "\" はﾊﾟﾀｰﾝとして壊れているため、開けません。"},
+        {"broken.rle", "x = 3, y = 3\nbo$2bo",
+            "\"" + broken + "\" はﾊﾟﾀｰﾝとして壊れているため、開けません。"},
         {"big.lif", "#Life 1.06\n0 0\n5000 0\n",
             "\"" + big + "\" のﾊﾟﾀｰﾝは 2000 x 2000 ｾﾙより大きいため、開けません。"},
         {nullptr, "Here is a glider for you!", "ﾄﾞﾛｯﾌﾟされたﾃｷｽﾄ はﾗｲﾌｹﾞｰﾑのﾊﾟﾀｰﾝではありません。"},
@@ -607,7 +610,8 @@ TEST_F(AppTest, AnotherRuleIsToldAndTheCellsStillOpen)
     ASSERT_EQ(m_messages.Texts().size(), 1u);
     EXPECT_EQ(m_messages.Texts()[0],
         "\"" + path
-            + "\" のﾙｰﾙ B36/S23 はｺﾝｳｪｲのﾙｰﾙ (B3/S23) ではありません。Gridwick はｺﾝｳｪｲのﾙｰﾙで世代を進めます。");
+            + "\" のﾙｰﾙ B36/S23 はｺﾝｳｪｲのﾙｰﾙ (B3/S23) ではありません。Gridwick "
+              "はｺﾝｳｪｲのﾙｰﾙで世代を進めます。");
     EXPECT_EQ(LiveCells(Doc()).size(), 5u);
 }
 
@@ -627,8 +631,9 @@ TEST_F(AppTest, SaveAsWritesPatternCopiesThatKeepTheDocumentAsItIs)
     m_files.m_saveTypes.push_back(1); // RLE
     EXPECT_TRUE(Run(ID_FILE_SAVE_AS));
 
-    EXPECT_EQ(m_files.LastTypeNames(), (std::vector<std::string>{"Gridwick ﾌｧｲﾙ (*.gwk)", "RLE ﾊﾟﾀｰﾝ (*.rle)",
-                                           "ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)", "Life 1.06 ﾊﾟﾀｰﾝ (*.lif)"}));
+    EXPECT_EQ(m_files.LastTypeNames(),
+        (std::vector<std::string>{"Gridwick ﾌｧｲﾙ (*.gwk)", "RLE ﾊﾟﾀｰﾝ (*.rle)", "ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)",
+            "Life 1.06 ﾊﾟﾀｰﾝ (*.lif)"}));
     ASSERT_TRUE(fs::exists(m_dir / "copy.rle"));
     EXPECT_EQ(Doc().GetPathName(), board);
     EXPECT_TRUE(Doc().IsModified());
