@@ -138,7 +138,7 @@ bool CGridwickApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo)
 
 void CGridwickApp::PrintFile(const CCommandLineInfo& cmdInfo)
 {
-    if (m_pDocTemplate->OpenDocumentFile(cmdInfo.m_strFileName, false) == nullptr)
+    if (OpenDocumentFile(cmdInfo.m_strFileName, false) == nullptr)
         return;
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
         // "pt" prints on the printer it names; without a name there is none to print on.
@@ -166,7 +166,7 @@ int CGridwickApp::ExitInstance()
     return 0;
 }
 
-CDocument* CGridwickApp::OpenDocumentFile(const std::string& path)
+CDocument* CGridwickApp::OpenDocumentFile(const std::string& path, bool makeVisible)
 {
     if (m_pDocTemplate == nullptr)
         return nullptr;
@@ -188,8 +188,8 @@ CDocument* CGridwickApp::OpenDocumentFile(const std::string& path)
         return nullptr;
     }
     if (isPattern && DetectPatternFormat(text, extension))
-        return OpenPattern(text, extension, Quoted(path));
-    return m_pDocTemplate->OpenDocumentFile(path);
+        return OpenPattern(text, extension, Quoted(path), makeVisible);
+    return m_pDocTemplate->OpenDocumentFile(path, makeVisible);
 }
 
 CDocument* CGridwickApp::OpenPatternText(const std::string& text)
@@ -200,7 +200,7 @@ CDocument* CGridwickApp::OpenPatternText(const std::string& text)
 }
 
 CDocument* CGridwickApp::OpenPattern(
-    std::string_view text, std::string_view extension, const std::string& subject)
+    std::string_view text, std::string_view extension, const std::string& subject, bool makeVisible)
 {
     const std::optional<PatternFormat> format = DetectPatternFormat(text, extension);
     if (!format) {
@@ -229,7 +229,8 @@ CDocument* CGridwickApp::OpenPattern(
         return nullptr;
     }
     CDocument* pDoc = m_pDocTemplate->OpenDocumentWith(
-        [&pattern](CDocument& doc) { return static_cast<CGridwickDoc&>(doc).LoadPattern(pattern); });
+        [&pattern](CDocument& doc) { return static_cast<CGridwickDoc&>(doc).LoadPattern(pattern); },
+        makeVisible);
     if (pDoc != nullptr && !pattern.m_bConwayRule)
         AfxMessageBox(subject + " のﾙｰﾙ " + pattern.m_strRule
                 + " はｺﾝｳｪｲのﾙｰﾙ (B3/S23) ではありません。Gridwick はｺﾝｳｪｲのﾙｰﾙで世代を進めます。",

@@ -172,6 +172,7 @@ TEST_F(AppTest, PrintSwitchesPrintHiddenAndEnd)
 {
     const std::string path = WriteFile("a.gwk", BoardBytes(10, 10, 0));
     const std::string missing = m_dir / "missing.gwk";
+    const std::string pattern = WriteFile("glider.rle", {'b', 'o', '$', '2', 'b', 'o', '$', '3', 'o', '!'});
     struct Case {
         std::vector<const char*> args;
         std::vector<std::string> printed;
@@ -182,6 +183,7 @@ TEST_F(AppTest, PrintSwitchesPrintHiddenAndEnd)
         {{"-pt", path.c_str(), "lp-office", "drv", "port"}, {"print direct on lp-office"}, 0},
         {{"-pt", path.c_str(), "nowhere", "drv", "port"}, {}, 1},
         {{"-p", missing.c_str()}, {}, 1},
+        {{"-p", pattern.c_str()}, {"print direct on default"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1]);
