@@ -485,66 +485,86 @@ PatternError ReadPlaintext(std::string_view text, CPattern& pattern)
 
 // Life 1.06 and 1.05: cells anywhere, negative coordinates included.
 
-struct CPoint64 {
-    std::int64_t x;
-    std::int64_t y;
-};
+// The formats read in two passes over the text: the first finds the extent of the live cells,
+// the second, once the extent fits the largest pattern, sets them. Memory stays the pattern's own
+// however many cells the text names.
+class CPointBounds {
+public:
+    void operator()(std::int64_t x, std::int64_t y)
+    {
+        if (m_bEmpty) {
+            m_nLeft = m_nRight = x;
+            m_nTop = m_nBottom = y;
+            m_bEmpty = false;
+        }
+        m_nLeft = std::min(m_nLeft, x);
+        m_nRight = std::max(m_nRight, x);
+        m_nTop = std::min(m_nTop, y);
+        m_nBottom = std::max(m_nBottom, y);
+    }
 
-// Puts the points into pattern, its top left at the smallest coordinates.
-PatternError FinishPointPattern(const std::vector<CPoint64>& points, CPattern& pattern)
-{
-    if (points.empty()) {
-        pattern.m_nWidth = 0;
-        pattern.m_nHeight = 0;
-        pattern.m_nStride = 0;
+    // Sizes pattern to the extent found; TooLarge when it passes the largest pattern.
+    PatternError SizePattern(CPattern& pattern) const
+    {
+        if (m_bEmpty)
+            return PatternError::None;
+        if (m_nRight - m_nLeft >= kMaxPatternSide || m_nBottom - m_nTop >= kMaxPatternSide)
+            return PatternError::TooLarge;
+        pattern.m_nWidth = static_cast<int>(m_nRight - m_nLeft + 1);
+        pattern.m_nHeight = static_cast<int>(m_nBottom - m_nTop + 1);
+        pattern.m_nStride = static_cast<std::size_t>(pattern.m_nWidth);
+        pattern.m_cells.assign(pattern.m_nStride * static_cast<std::size_t>(pattern.m_nHeight), 0);
         return PatternError::None;
     }
-    std::int64_t left = points.front().x;
-    std::int64_t right = left;
-    std::int64_t top = points.front().y;
-    std::int64_t bottom = top;
-    for (const CPoint64& p : points) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
-    }
-    if (right - left >= kMaxPatternSide || bottom - top >= kMaxPatternSide)
-        return PatternError::TooLarge;
-    pattern.m_nWidth = static_cast<int>(right - left + 1);
-    pattern.m_nHeight = static_cast<int>(bottom - top + 1);
-    pattern.m_nStride = static_cast<std::size_t>(pattern.m_nWidth);
-    pattern.m_cells.assign(pattern.m_nStride * static_cast<std::size_t>(pattern.m_nHeight), 0);
-    for (const CPoint64& p : points)
-        pattern.m_cells[static_cast<std::size_t>(p.y - top) * pattern.m_nStride
-            + static_cast<std::size_t>(p.x - left)]
+    // Sets the live cell (x, y) of a pattern sized by SizePattern.
+    void Set(CPattern& pattern, std::int64_t x, std::int64_t y) const
+    {
+        pattern.m_cells[static_cast<std::size_t>(y - m_nTop) * pattern.m_nStride
+            + static_cast<std::size_t>(x - m_nLeft)]
             = 1;
-    return PatternError::None;
+    }
+
+private:
+    bool m_bEmpty = true;
+    std::int64_t m_nLeft = 0;
+    std::int64_t m_nRight = 0;
+    std::int64_t m_nTop = 0;
+    std::int64_t m_nBottom = 0;
+};
+
+template <typename Parse> PatternError ReadInTwoPasses(Parse parse, CPattern& pattern)
+{
+    CPointBounds bounds;
+    PatternError error = parse([&bounds](std::int64_t x, std::int64_t y) { bounds(x, y); });
+    if (error == PatternError::None)
+        error = bounds.SizePattern(pattern);
+    if (error == PatternError::None && !pattern.m_cells.empty())
+        parse([&](std::int64_t x, std::int64_t y) { bounds.Set(pattern, x, y); });
+    return error;
 }
 
-PatternError ReadLife106(std::string_view text, CPattern& pattern)
+template <typename Visit> PatternError ParseLife106(std::string_view text, Visit visit)
 {
-    std::vector<CPoint64> points;
     CLineReader lines(text);
     std::string_view line;
     while (lines.Next(line)) {
         std::string_view s = Trim(line);
         if (s.empty() || s.front() == '#')
             continue;
-        CPoint64 p{};
-        if (!TakeNumber(s, p.x) || s.empty() || !IsBlank(s.front()))
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        if (!TakeNumber(s, x) || s.empty() || !IsBlank(s.front()))
             return PatternError::Damaged;
         s = Trim(s);
-        if (!TakeNumber(s, p.y) || !s.empty())
+        if (!TakeNumber(s, y) || !s.empty())
             return PatternError::Damaged;
-        points.push_back(p);
+        visit(x, y);
     }
-    return FinishPointPattern(points, pattern);
+    return PatternError::None;
 }
 
-PatternError ReadLife105(std::string_view text, CPattern& pattern)
+template <typename Visit> PatternError ParseLife105(std::string_view text, CPattern& pattern, Visit visit)
 {
-    std::vector<CPoint64> points;
     std::int64_t blockX = 0;
     std::int64_t blockY = 0;
     std::int64_t row = 0;
@@ -570,13 +590,24 @@ PatternError ReadLife105(std::string_view text, CPattern& pattern)
         }
         for (std::size_t x = 0; x < s.size(); ++x) {
             if (s[x] == '*')
-                points.push_back({blockX + static_cast<std::int64_t>(x), blockY + row});
+                visit(blockX + static_cast<std::int64_t>(x), blockY + row);
             else if (s[x] != '.')
                 return PatternError::Damaged;
         }
         row = std::min(row + 1, kNumberCap);
     }
-    return FinishPointPattern(points, pattern);
+    return PatternError::None;
+}
+
+PatternError ReadLife106(std::string_view text, CPattern& pattern)
+{
+    return ReadInTwoPasses([text](auto visit) { return ParseLife106(text, visit); }, pattern);
+}
+
+PatternError ReadLife105(std::string_view text, CPattern& pattern)
+{
+    return ReadInTwoPasses(
+        [text, &pattern](auto visit) { return ParseLife105(text, pattern, visit); }, pattern);
 }
 
 // Detection
