@@ -115,6 +115,17 @@ TEST(PatternFormats, RleCountsBeforeTheRowMarkSkipRowsAndTheHeaderSizeCounts)
     EXPECT_EQ(Rows(p), (std::vector<std::string>{"O....", ".....", "OOO..", "....."}));
 }
 
+TEST(PatternFormats, RleRunsLongerThanOneStoreAndRowsThatEndEarlyKeepTheirCells)
+{
+    // Runs of 17 and more cells; a row ending in a live run followed by a shorter row, whose
+    // cells past its end stay dead; a multi-state letter between two-state runs.
+    const CPattern p = Read("x = 40, y = 3\n17o3b20o$b2o$18bB2o!");
+    EXPECT_EQ(Rows(p),
+        (std::vector<std::string>{std::string(17, 'O') + "..." + std::string(20, 'O'),
+            ".OO" + std::string(37, '.'), std::string(18, '.') + "#OO" + std::string(19, '.')}));
+    EXPECT_EQ(p.At(18, 2), 2);
+}
+
 TEST(PatternFormats, ContentsDecideBeforeTheExtension)
 {
     EXPECT_EQ(DetectPatternFormat("x = 3, y = 3\nbo$2bo$3o!", ".cells"), PatternFormat::Rle);
