@@ -73,12 +73,26 @@ std::optional<std::string> CQtFileDialogService::GetSaveFileNameOfTypes(
         names << FilterText(filter.m_strName, filter.m_strPattern);
     dialog.setNameFilters(names);
     dialog.setDefaultSuffix(SuffixOf(filters.front().m_strPattern));
-    // The suffix follows the type the user picks.
+    // The suffix follows the type the user picks, and so does the name's own suffix when it is
+    // another type's: "無題.gwk" becomes "無題.rle" when RLE is picked.
     QObject::connect(
         &dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &names, &filters](const QString& name) {
             const qsizetype index = names.indexOf(name);
-            if (index >= 0)
-                dialog.setDefaultSuffix(SuffixOf(filters[static_cast<std::size_t>(index)].m_strPattern));
+            if (index < 0)
+                return;
+            const QString suffix = SuffixOf(filters[static_cast<std::size_t>(index)].m_strPattern);
+            dialog.setDefaultSuffix(suffix);
+            const QStringList files = dialog.selectedFiles();
+            if (files.size() != 1 || suffix.isEmpty())
+                return;
+            const QFileInfo file(files.constFirst());
+            for (const CFileFilter& filter : filters) {
+                const QString other = SuffixOf(filter.m_strPattern);
+                if (!other.isEmpty() && file.suffix() == other) {
+                    dialog.selectFile(file.completeBaseName() + u'.' + suffix);
+                    return;
+                }
+            }
         });
     if (!suggestedPath.empty())
         dialog.selectFile(ToQt(suggestedPath));

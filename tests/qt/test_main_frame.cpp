@@ -503,6 +503,8 @@ TEST_F(StartedProgram, OpenAndSaveAsListThePatternTypesAfterTheBoardFiles)
         dialog->selectNameFilter(QStringLiteral("ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)"));
         emit dialog->filterSelected(QStringLiteral("ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)"));
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        // The suggested name takes the picked type's suffix.
+        EXPECT_EQ(name->text(), QStringLiteral("無題.cells"));
         name->setText(QStringLiteral("copy"));
         QTest::keyClick(name, Qt::Key_Return);
     });
