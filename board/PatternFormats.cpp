@@ -52,7 +52,7 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix)
     return true;
 }
 
-// Splits text into lines at '\n'; a '\r' before it stays with the line (Trim removes it).
+// Splits text into lines at any line end: "\n", "\r\n" or a lone "\r".
 class CLineReader {
 public:
     explicit CLineReader(std::string_view text)
@@ -62,10 +62,13 @@ public:
     {
         if (m_pos >= m_text.size())
             return false;
-        const std::size_t end = m_text.find('\n', m_pos);
+        const std::size_t end = m_text.find_first_of("\r\n", m_pos);
         const std::size_t stop = end == std::string_view::npos ? m_text.size() : end;
         line = m_text.substr(m_pos, stop - m_pos);
         m_pos = end == std::string_view::npos ? m_text.size() : end + 1;
+        if (end != std::string_view::npos && m_text[end] == '\r' && m_pos < m_text.size()
+            && m_text[m_pos] == '\n')
+            ++m_pos;
         return true;
     }
     std::size_t Position() const { return m_pos; }
@@ -134,7 +137,8 @@ constexpr std::array<RunKind, 256> MakeRunKinds()
     kinds['o'] = RunKind::live;
     kinds['$'] = RunKind::rowEnd;
     kinds['\n'] = RunKind::lineEnd;
-    for (char c : {' ', '\t', '\r', '\v', '\f'})
+    kinds['\r'] = RunKind::lineEnd;
+    for (char c : {' ', '\t', '\v', '\f'})
         kinds[static_cast<unsigned char>(c)] = RunKind::blank;
     return kinds;
 }
@@ -406,7 +410,7 @@ PatternError ReadRle(std::string_view text, CPattern& pattern)
             lineStart = false;
             continue;
         }
-        if (c == '\n') {
+        if (c == '\n' || c == '\r') {
             lineStart = true;
             continue;
         }
@@ -414,7 +418,7 @@ PatternError ReadRle(std::string_view text, CPattern& pattern)
             continue;
         if (c == '#' && lineStart) {
             // A comment line between the lines of the body.
-            const std::size_t end = text.find('\n', i);
+            const std::size_t end = text.find_first_of("\r\n", i);
             i = end == std::string_view::npos ? text.size() : end;
             continue;
         }
