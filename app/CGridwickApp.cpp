@@ -4,6 +4,8 @@
 #include "app/DesktopRegistration.h"
 #include "app/Registration.h"
 #include "board/CGridwickDoc.h"
+#include "board/PatternFile.h"
+#include "board/PatternFormats.h"
 #include "platform/CDocument.h"
 #include "platform/CFrameHost.h"
 #include "platform/CFrameWnd.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 
 namespace {
 const CommandEntry<CGridwickApp> kAppCommands[] = {
@@ -44,6 +47,31 @@ bool IsOpenAlready(const CDocument* pDoc, const std::string& path)
     return pDoc != nullptr && !pDoc->GetPathName().empty()
         && NormalisePath(pDoc->GetPathName()) == NormalisePath(path);
 }
+
+// The pattern types of the open dialog, after the board files.
+const std::vector<CFileFilter> kPatternOpenTypes = {
+    {"RLE ﾊﾟﾀｰﾝ (*.rle)", "*.rle"},
+    {"ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)", "*.cells"},
+    {"Life 1.06/1.05 ﾊﾟﾀｰﾝ (*.lif *.life)", "*.lif *.life"},
+};
+
+constexpr const char* kDroppedText = "ﾄﾞﾛｯﾌﾟされたﾃｷｽﾄ";
+constexpr unsigned kErrorBox = MB_OK | MB_ICONWARNING;
+
+std::string Quoted(const std::string& path)
+{
+    return "\"" + path + "\"";
+}
+
+std::string ExtensionOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return path.substr(dot);
+}
+
 } // namespace
 
 CGridwickApp::CGridwickApp() = default;
@@ -65,6 +93,7 @@ bool CGridwickApp::InitInstance(
     m_pDocTemplate = std::make_unique<CSingleDocTemplate>(
         LoadString(IDR_MAINFRAME), [] { return std::make_unique<CGridwickDoc>(); },
         [] { return std::make_unique<CGridwickView>(); }, host);
+    m_pDocTemplate->SetExtraOpenTypes(kPatternOpenTypes);
 
     RegisterShellFileTypes(GetRegistry(), m_strProgramPath);
     RegisterDesktopFileTypes(m_desktop, GetRegistry(), m_strProgramPath);
@@ -116,7 +145,7 @@ bool CGridwickApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo)
 
 void CGridwickApp::PrintFile(const CCommandLineInfo& cmdInfo)
 {
-    if (m_pDocTemplate->OpenDocumentFile(cmdInfo.m_strFileName, false) == nullptr)
+    if (OpenDocumentFile(cmdInfo.m_strFileName, false) == nullptr)
         return;
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
         // "pt" prints on the printer it names; without a name there is none to print on.
@@ -147,14 +176,76 @@ int CGridwickApp::ExitInstance()
     return 0;
 }
 
-CDocument* CGridwickApp::OpenDocumentFile(const std::string& path)
+CDocument* CGridwickApp::OpenDocumentFile(const std::string& path, bool makeVisible)
 {
     if (m_pDocTemplate == nullptr)
         return nullptr;
     // The file that is open already is neither offered for saving nor read again.
     if (IsOpenAlready(m_pDocTemplate->GetDocument(), path))
         return m_pDocTemplate->GetDocument();
-    return m_pDocTemplate->OpenDocumentFile(path);
+    std::string text;
+    bool tooLarge = false;
+    bool isPattern = false;
+    try {
+        isPattern = ReadPatternFileText(path, text, &tooLarge);
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox("ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。", kErrorBox);
+        return nullptr;
+    }
+    const std::string extension = ExtensionOf(path);
+    if (tooLarge && DetectPatternFormat({}, extension)) {
+        AfxMessageBox(Quoted(path) + " はﾊﾟﾀｰﾝとして大きすぎるため、開けません。", kErrorBox);
+        return nullptr;
+    }
+    if (isPattern && DetectPatternFormat(text, extension))
+        return OpenPattern(text, extension, Quoted(path), makeVisible);
+    return m_pDocTemplate->OpenDocumentFile(path, makeVisible);
+}
+
+CDocument* CGridwickApp::OpenPatternText(const std::string& text)
+{
+    if (m_pDocTemplate == nullptr)
+        return nullptr;
+    return OpenPattern(text, {}, kDroppedText);
+}
+
+CDocument* CGridwickApp::OpenPattern(
+    std::string_view text, std::string_view extension, const std::string& subject, bool makeVisible)
+{
+    const std::optional<PatternFormat> format = DetectPatternFormat(text, extension);
+    if (!format) {
+        AfxMessageBox(subject + " はﾗｲﾌｹﾞｰﾑのﾊﾟﾀｰﾝではありません。", kErrorBox);
+        return nullptr;
+    }
+    CPattern pattern;
+    PatternError error = PatternError::None;
+    try {
+        error = ReadPattern(*format, text, pattern);
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox("ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。", kErrorBox);
+        return nullptr;
+    }
+    switch (error) {
+    case PatternError::None:
+        break;
+    case PatternError::TooLarge:
+        AfxMessageBox(subject + " のﾊﾟﾀｰﾝは 2000 x 2000 ｾﾙより大きいため、開けません。", kErrorBox);
+        return nullptr;
+    case PatternError::Damaged:
+        AfxMessageBox(subject + " はﾊﾟﾀｰﾝとして壊れているため、開けません。", kErrorBox);
+        return nullptr;
+    case PatternError::NotPattern:
+        AfxMessageBox(subject + " はﾗｲﾌｹﾞｰﾑのﾊﾟﾀｰﾝではありません。", kErrorBox);
+        return nullptr;
+    }
+    CDocument* pDoc = m_pDocTemplate->OpenDocumentWith(
+        [&pattern](CDocument& doc) { return static_cast<CGridwickDoc&>(doc).LoadPattern(pattern); },
+        makeVisible);
+    if (pDoc != nullptr && !pattern.m_bConwayRule)
+        AfxMessageBox(subject + " のﾙｰﾙ " + pattern.m_strRule
+                + " はｺﾝｳｪｲのﾙｰﾙ (B3/S23) ではありません。Gridwick はｺﾝｳｪｲのﾙｰﾙで世代を進めます。",
+            MB_OK | MB_ICONINFORMATION);
+    return pDoc;
 }
 
 bool CGridwickApp::OnCmdMsg(unsigned id, CCmdUI* pCmdUI)
@@ -190,6 +281,7 @@ void CGridwickApp::OnFileOpen()
     if (m_pDocTemplate == nullptr)
         return;
     const std::optional<std::string> path = m_pDocTemplate->PromptOpenFileName();
+    // A pattern opens by its contents too, whichever type the dialog showed.
     if (path && !path->empty())
         OpenDocumentFile(*path);
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CDocument;
 class CFrameHost;
@@ -35,8 +36,14 @@ public:
     CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
 
     // Opens path as a file named on the command line or dropped on the main window is opened;
-    // null when nothing was opened.
-    CDocument* OpenDocumentFile(const std::string& path);
+    // null when nothing was opened. A Life pattern (RLE, plaintext, Life 1.06 or 1.05, known by
+    // its contents first and its extension second) becomes a new untitled, modified board; one
+    // that is too large or damaged is refused with its message and changes nothing.
+    // makeVisible false leaves the window hidden (printing from the command line).
+    CDocument* OpenDocumentFile(const std::string& path, bool makeVisible = true);
+    // Opens text dropped on the main window as a Life pattern, as a pattern file is opened; text
+    // that is no pattern gets a message and changes nothing.
+    CDocument* OpenPatternText(const std::string& text);
 
     // The application's own entries, then the ones its framework base provides (exit and the
     // recent files).
@@ -79,6 +86,10 @@ public:
     void OnAbruptExit();
 
 private:
+    // Opens the pattern in text (in the format that its contents or extension tell) as a new
+    // board; subject names it in messages. Null when nothing was opened.
+    CDocument* OpenPattern(std::string_view text, std::string_view extension, const std::string& subject,
+        bool makeVisible = true);
     bool ProcessShellCommand(const CCommandLineInfo& cmdInfo);
     void PrintFile(const CCommandLineInfo& cmdInfo);
     // Writes a modified board to the store (removes this run's copy when the board is not

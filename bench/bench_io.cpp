@@ -1,4 +1,6 @@
 #include "board/CGridwickDoc.h"
+#include "board/PatternFile.h"
+#include "board/PatternFormats.h"
 #include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -16,8 +18,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// Loading and saving a 2000 x 2000 board file through the document's life cycle, and opening a
-// file whose magic states a length of 2^31 in a sparse file of 2 GiB. Each reports the process's
+// Loading and saving a 2000 x 2000 board file through the document's life cycle, opening the same
+// board from its RLE copy as a pattern is opened (to compare with the load), and opening a file
+// whose magic states a length of 2^31 in a sparse file of 2 GiB. Each reports the process's
 // peak resident memory so far (run one at a time with --benchmark_filter to compare them).
 
 namespace {
@@ -67,6 +70,31 @@ void BM_LoadBoard2000(benchmark::State& state)
     for (auto _ : state) {
         if (doc.OnOpenDocument(path) != CDocument::OpenResult::Opened)
             state.SkipWithError("load failed");
+    }
+    ReportPeakMemory(state);
+}
+
+void BM_OpenRleCopy2000(benchmark::State& state)
+{
+    const CTempDir folder("gw_bench_io");
+    const std::string path = folder / "bench.rle";
+    {
+        CGridwickDoc doc;
+        FillRandomBoard(doc);
+        const std::string text = WritePattern(PatternFormat::Rle, doc.m_pCells, kSide, kSide, 0);
+        std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        state.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
+    }
+    CGridwickDoc doc;
+    for (auto _ : state) {
+        std::string text;
+        bool tooLarge = false;
+        CPattern pattern;
+        const std::optional<PatternFormat> format
+            = ReadPatternFileText(path, text, &tooLarge) ? DetectPatternFormat(text, ".rle") : std::nullopt;
+        if (!format || ReadPattern(*format, text, pattern) != PatternError::None || !pattern.m_bWholeBoard
+            || !doc.LoadPattern(pattern))
+            state.SkipWithError("open failed");
     }
     ReportPeakMemory(state);
 }
@@ -176,6 +204,7 @@ void BM_FirstSaveAgainstWritingTheBytes(benchmark::State& state)
 BENCHMARK(BM_FirstSaveAgainstWritingTheBytes)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBoard2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBoard2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRleCopy2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RejectHugeMagic)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -2,11 +2,14 @@
 
 #include "BoardStep.h"
 #include "CBoardSizeDlg.h"
+#include "board/CBoardHint.h"
+#include "board/PatternFormats.h"
 #include "platform/AfxTypes.h"
 #include "platform/CArchive.h"
 #include "platform/CWinApp.h"
 #include "platform/Services.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +27,13 @@ constexpr int kDefaultSize = 100;
 constexpr const char* kMsgNotBoardFile = "Gridwick用のファイルではありません。";
 constexpr const char* kMsgUnexpectedFormat = "予期しないﾌｧｲﾙ形式です。";
 constexpr const char* kMsgOutOfMemory = "ﾒﾓﾘが足りないため、盤面を用意できません。";
+constexpr const char* kMsgCopyLosesValues
+    = "この形式は生きているｾﾙと死んでいるｾﾙしか保存できません。0 と 1 以外の値 (ｾﾙの色) は失われ、"
+      "どれも 1 として書き込まれます。保存しますか?";
+
+// The copy types of Save As, in the order of GetCopyTypes.
+constexpr PatternFormat kCopyFormats[]
+    = {PatternFormat::Rle, PatternFormat::Plaintext, PatternFormat::Life106};
 
 void* AllocateZeroed(std::size_t bytes)
 {
@@ -104,6 +114,8 @@ void CGridwickDoc::SetCell(int x, int y, int alive)
     m_nGeneration = 0;
     SetModifiedFlag(true);
     RefreshTitle();
+    const CBoardHint hint(CRect{x, y, x + 1, y + 1});
+    UpdateAllViews(nullptr, CBoardHint::cellEdited, &hint);
 }
 
 void CGridwickDoc::NextGeneration()
@@ -117,6 +129,15 @@ void CGridwickDoc::NextGeneration()
     m_nGeneration = static_cast<int>(static_cast<unsigned>(m_nGeneration) + 1u);
     SetModifiedFlag(true);
     RefreshTitle();
+    const CBoardHint hint(CRect{
+        m_lastStepChanges.left, m_lastStepChanges.top, m_lastStepChanges.right, m_lastStepChanges.bottom});
+    UpdateAllViews(nullptr, CBoardHint::cellsStepped, &hint);
+}
+
+void CGridwickDoc::ReportNewBoard()
+{
+    const CBoardHint hint(CRect{0, 0, m_nWidth, m_nHeight});
+    UpdateAllViews(nullptr, CBoardHint::newBoard, &hint);
 }
 
 void CGridwickDoc::RefreshTitle()
@@ -149,6 +170,7 @@ bool CGridwickDoc::OnNewDocument()
     }
     AllocateBoard();
     m_nGeneration = 0;
+    ReportNewBoard();
     return true;
 }
 
@@ -201,4 +223,57 @@ void CGridwickDoc::Serialize(CArchive& ar)
     // Cell bytes are taken as they come: any non-zero byte is a live cell.
     ar.Read(m_pCells, static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight));
     RefreshTitle();
+    ReportNewBoard();
+}
+
+bool CGridwickDoc::LoadPattern(const CPattern& pattern)
+{
+    int width = pattern.m_nWidth;
+    int height = pattern.m_nHeight;
+    int left = 0;
+    int top = 0;
+    if (!pattern.m_bWholeBoard) {
+        // The ring of the board never counts as a neighbour, so a pattern that touched it would
+        // run differently: it gets a margin of at least 10 cells, or half its size, where the
+        // largest board leaves room.
+        const auto side = [](int n) { return std::clamp(n + 2 * std::max(10, n / 2), 10, kMaxSize); };
+        width = side(pattern.m_nWidth);
+        height = side(pattern.m_nHeight);
+        left = (width - pattern.m_nWidth) / 2;
+        top = (height - pattern.m_nHeight) / 2;
+    }
+    DeleteContents();
+    m_nWidth = width;
+    m_nHeight = height;
+    AllocateBoard();
+    ClearPathName();
+    m_nGeneration = pattern.m_bWholeBoard ? pattern.m_nGeneration : 0;
+    if (!IsBoardReady())
+        return false;
+    for (int y = 0; y < pattern.m_nHeight; ++y)
+        std::memcpy(m_pCells + static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width)
+                + static_cast<std::size_t>(left),
+            &pattern.m_cells[static_cast<std::size_t>(y) * pattern.m_nStride],
+            static_cast<std::size_t>(pattern.m_nWidth));
+    SetModifiedFlag(true);
+    RefreshTitle();
+    ReportNewBoard();
+    return true;
+}
+
+std::vector<CFileFilter> CGridwickDoc::GetCopyTypes() const
+{
+    return {{"RLE ﾊﾟﾀｰﾝ (*.rle)", "*.rle"}, {"ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)", "*.cells"},
+        {"Life 1.06 ﾊﾟﾀｰﾝ (*.lif)", "*.lif"}};
+}
+
+bool CGridwickDoc::SaveCopyAs(const std::string& path, std::size_t type)
+{
+    if (type >= std::size(kCopyFormats) || !IsBoardReady())
+        return false;
+    const PatternFormat format = kCopyFormats[type];
+    if (PatternLosesValues(format, m_pCells, m_nWidth, m_nHeight)
+        && AfxMessageBox(kMsgCopyLosesValues, MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+        return false;
+    return WriteCopy(path, WritePattern(format, m_pCells, m_nWidth, m_nHeight, m_nGeneration));
 }

@@ -4,6 +4,10 @@
 #include "platform/CDocument.h"
 
 #include <cstddef>
+#include <string>
+#include <vector>
+
+struct CPattern;
 
 // The board document: one rectangle of cells, the scratch array of the step and the generation
 // counter. The view and the frame read the five fields directly; only the document's own
@@ -47,6 +51,18 @@ public:
     // Asks the application to compose the main frame's title anew.
     void RefreshTitle();
 
+    // Replaces the board by pattern as a new untitled, modified board: a whole-board copy at its
+    // own size and generation, any other pattern in the middle of a board with a margin on each
+    // side (10 to 2000 a side) at generation 0. False, with the memory message shown and no
+    // board left, when the board cannot be allocated.
+    bool LoadPattern(const CPattern& pattern);
+
+    // Save As writes copies as RLE, plaintext and Life 1.06, in that order.
+    std::vector<CFileFilter> GetCopyTypes() const override;
+    // Writes the copy; plaintext and Life 1.06 first ask whether to go on when cells hold values
+    // other than 0 and 1, which they cannot keep.
+    bool SaveCopyAs(const std::string& path, std::size_t type) override;
+
     // Source of both arrays: answers bytes zeroed bytes released with std::free, or null when
     // there is no memory; std::calloc unless a test replaces it.
     using BoardAllocator = void* (*)(std::size_t bytes);
@@ -63,6 +79,9 @@ public:
     int m_nGeneration;
 
 private:
+    // Tells the views that the whole board is new.
+    void ReportNewBoard();
+
     bool m_bAppLocked = false;
     StepChanges m_lastStepChanges;
 };

@@ -4,12 +4,14 @@
 #include "AfxTypes.h"
 #include "CArchive.h"
 #include "CSingleDocTemplate.h"
+#include "CView.h"
 #include "CWinApp.h"
 #include "DialogFolder.h"
 #include "FileSystem.h"
 #include "Services.h"
 #include "platform/PathName.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -79,6 +81,31 @@ std::string CDocument::GetTitle() const
     if (m_strPathName.empty())
         return kUntitledTitle;
     return NameOfPath(m_strPathName);
+}
+
+CDocument::~CDocument()
+{
+    const std::vector<CView*> views = m_views;
+    for (CView* pView : views)
+        pView->SetDocument(nullptr);
+}
+
+void CDocument::AddView(CView* pView)
+{
+    if (std::find(m_views.begin(), m_views.end(), pView) == m_views.end())
+        m_views.push_back(pView);
+}
+
+void CDocument::RemoveView(CView* pView)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), pView), m_views.end());
+}
+
+void CDocument::UpdateAllViews(CView* pSender, long lHint, const CObject* pHint)
+{
+    for (CView* pView : m_views)
+        if (pView != pSender)
+            pView->OnUpdate(pSender, lHint, pHint);
 }
 
 bool CDocument::OnNewDocument()
@@ -188,6 +215,20 @@ bool CDocument::SaveFile(const std::string& path)
     return true;
 }
 
+bool CDocument::WriteCopy(const std::string& path, const std::string& bytes)
+{
+    CFileSystem& fs = AfxGetFileSystem();
+    const CFileStatus status = fs.Status(path);
+    CFileError error = status.regular && !status.writable ? CFileError::accessDenied : CFileError::none;
+    if (error == CFileError::none)
+        error = fs.Replace(path, [&](CFile& file) { return file.Write(bytes.data(), bytes.size()); });
+    if (error != CFileError::none) {
+        AfxMessageBox(FileErrorMessage(path, error, true), kErrorBox);
+        return false;
+    }
+    return true;
+}
+
 bool CDocument::SaveModified()
 {
     if (!IsModified())
@@ -202,9 +243,10 @@ bool CDocument::SaveModified()
     }
 }
 
-bool CDocument::DoSave(const std::string& path)
+bool CDocument::DoSave(const std::string& path, bool offerCopies)
 {
     std::string name = path;
+    std::size_t type = 0;
     if (name.empty()) {
         CFileDialogService* dialogs = AfxGetFileDialogService();
         if (dialogs == nullptr)
@@ -215,14 +257,24 @@ bool CDocument::DoSave(const std::string& path)
             = m_pDocTemplate != nullptr ? m_pDocTemplate->GetDocString(CSingleDocTemplate::filterExt) : "";
         const std::string suggested = JoinPath(AfxGetDialogFolder(m_strPathName),
             m_strPathName.empty() ? std::string(kUntitledTitle) + extension : GetTitle());
-        std::optional<std::string> chosen
-            = dialogs->GetSaveFileName(suggested, filterName, extension.empty() ? "" : "*" + extension);
+        std::vector<CFileFilter> types{{filterName, extension.empty() ? "" : "*" + extension}};
+        if (offerCopies) {
+            const std::vector<CFileFilter> copies = GetCopyTypes();
+            types.insert(types.end(), copies.begin(), copies.end());
+        }
+        std::optional<std::string> chosen = dialogs->GetSaveFileNameOfTypes(suggested, types, &type);
         if (!chosen || chosen->empty())
             return false;
         AfxNoteDialogChoice(*chosen);
         name = *chosen;
-        if (!HasExtension(name))
-            name += extension;
+        if (type >= types.size())
+            type = 0;
+        // "*.rle" gives ".rle"; a copy type names its extension the same way.
+        const std::string& pattern = types[type].m_strPattern;
+        if (!HasExtension(name) && pattern.size() > 1 && pattern[0] == '*')
+            name += pattern.substr(1, pattern.find_first_of("; ") - 1);
+        if (type > 0)
+            return SaveCopyAs(name, type - 1);
     }
     if (!OnSaveDocument(name))
         return false;
@@ -248,7 +300,7 @@ void CDocument::OnFileSave()
 
 void CDocument::OnFileSaveAs()
 {
-    DoSave({});
+    DoSave({}, true);
 }
 
 bool CDocument::OnCmdMsg(unsigned id, CCmdUI* pCmdUI)

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "CCmdTarget.h"
+#include "Services.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 class CArchive;
+class CObject;
 class CSingleDocTemplate;
+class CView;
 
 // A document: its modified flag, its path name and its place in the new, open and save life
 // cycle. (The board document derives from it.) Messages go through AfxMessageBox, file names
@@ -16,7 +21,8 @@ public:
     static constexpr const char* kUntitledTitle = "無題";
 
     CDocument() = default;
-    ~CDocument() override = default;
+    // Its views are left without a document.
+    ~CDocument() override;
     CDocument(const CDocument&) = delete;
     CDocument& operator=(const CDocument&) = delete;
 
@@ -61,6 +67,13 @@ public:
     const CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
     void SetDocTemplate(const CSingleDocTemplate* pTemplate) { m_pDocTemplate = pTemplate; }
 
+    // The views that show this document, owned elsewhere; CView::SetDocument adds and removes.
+    void AddView(CView* pView);
+    void RemoveView(CView* pView);
+    // Tells every view but pSender what changed, through its OnUpdate; lHint and pHint are the
+    // document's own description of the change.
+    void UpdateAllViews(CView* pSender, long lHint = 0, const CObject* pHint = nullptr);
+
     // Empties the document before it is filled anew; the base does nothing.
     virtual void DeleteContents() { }
     // Empties the document, clears the path name and the modified flag.
@@ -84,8 +97,9 @@ public:
     virtual bool SaveModified();
     // Saves under path, or asks for a name first when path is empty (the template's extension
     // appended to a name without one; the dialog starts in AfxGetDialogFolder). Success takes the
-    // name as the path name. False when cancelled or failed.
-    bool DoSave(const std::string& path);
+    // name as the path name. False when cancelled or failed. With offerCopies the dialog also
+    // lists GetCopyTypes after the document's own type; choosing one writes a copy instead.
+    bool DoSave(const std::string& path, bool offerCopies = false);
     // Save: under the path name; as Save As while untitled, or when the file is read-only or no
     // longer exists.
     bool DoFileSave();
@@ -94,6 +108,16 @@ public:
     bool OnCmdMsg(unsigned id, CCmdUI* pCmdUI) override;
     void OnFileSave();
     void OnFileSaveAs();
+
+    // Types that Save As writes as copies besides the document's own ("RLE (*.rle)", "*.rle");
+    // the base has none.
+    virtual std::vector<CFileFilter> GetCopyTypes() const { return {}; }
+    // Writes a copy of type index of GetCopyTypes to path; the path name and the modified flag
+    // stay as they are. Reports every failure itself and then answers false.
+    virtual bool SaveCopyAs(const std::string& /*path*/, std::size_t /*type*/) { return false; }
+    // Replaces path with bytes the way a save does (a temporary file renamed over it, through a
+    // link to the file it names); reports a failure and answers false. Nothing else changes.
+    bool WriteCopy(const std::string& path, const std::string& bytes);
 
 protected:
     bool m_bModified = false;
@@ -105,4 +129,5 @@ private:
 
     const CSingleDocTemplate* m_pDocTemplate = nullptr;
     unsigned long m_nChanges = 0;
+    std::vector<CView*> m_views;
 };

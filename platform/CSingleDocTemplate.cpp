@@ -90,6 +90,33 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(
     return m_pDocument.get();
 }
 
+CDocument* CSingleDocTemplate::OpenDocumentWith(const std::function<bool(CDocument&)>& fill, bool makeVisible)
+{
+    bool created = false;
+    if (m_pDocument != nullptr) {
+        if (!m_pDocument->SaveModified())
+            return nullptr;
+    } else {
+        if (!CreateDocumentAndFrame())
+            return nullptr;
+        created = true;
+    }
+    if (!fill(*m_pDocument)) {
+        if (created)
+            CloseAllDocuments();
+        else
+            InitialUpdateFrame(makeVisible);
+        return nullptr;
+    }
+    InitialUpdateFrame(makeVisible);
+    if (created) {
+        CWinApp* app = AfxGetApp();
+        if (app != nullptr && app->m_pMainWnd == nullptr)
+            app->m_pMainWnd = m_pFrame.get();
+    }
+    return m_pDocument.get();
+}
+
 void CSingleDocTemplate::ReplaceByNewDocument()
 {
     // The old contents are gone; whatever the board-size dialog answers, a board follows.
@@ -102,11 +129,10 @@ std::optional<std::string> CSingleDocTemplate::PromptOpenFileName() const
     CFileDialogService* dialogs = AfxGetFileDialogService();
     if (dialogs == nullptr)
         return std::nullopt;
-    std::string pattern = "*";
-    pattern += GetDocString(filterExt);
-    std::optional<std::string> chosen = dialogs->GetOpenFileName(
-        AfxGetDialogFolder(m_pDocument != nullptr ? m_pDocument->GetPathName() : std::string()),
-        GetDocString(filterName), pattern);
+    std::vector<CFileFilter> types{{GetDocString(filterName), "*" + GetDocString(filterExt)}};
+    types.insert(types.end(), m_extraOpenTypes.begin(), m_extraOpenTypes.end());
+    std::optional<std::string> chosen = dialogs->GetOpenFileNameOfTypes(
+        AfxGetDialogFolder(m_pDocument != nullptr ? m_pDocument->GetPathName() : std::string()), types);
     if (chosen)
         AfxNoteDialogChoice(*chosen);
     return chosen;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Services.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CDocument;
 class CFrameHost;
@@ -67,9 +70,18 @@ public:
     CDocument* OpenDocumentFile(
         const std::string& path, bool makeVisible = true, OpenOutcome* outcome = nullptr);
 
-    // The open dialog with this template's filter, started in AfxGetDialogFolder for the
-    // document's file; no path when the user cancels.
+    // Fills the one document by fill instead of from a file, as an open does: a modified
+    // document is offered for saving first, document, view and frame are created the first time,
+    // and the view gets OnInitialUpdate. fill starts from the document as it is and answers
+    // false when it left no board (it has said why); then a frame made for this call is
+    // destroyed. Answers the document, or null when nothing was filled.
+    CDocument* OpenDocumentWith(const std::function<bool(CDocument&)>& fill, bool makeVisible = true);
+
+    // The open dialog with this template's filter, then the extra open types, started in
+    // AfxGetDialogFolder for the document's file; no path when the user cancels.
     std::optional<std::string> PromptOpenFileName() const;
+    // Types that the open dialog lists after the template's own.
+    void SetExtraOpenTypes(std::vector<CFileFilter> types) { m_extraOpenTypes = std::move(types); }
 
     // Offers to save a modified document; false when the user cancelled or the save failed.
     bool SaveAllModified();
@@ -96,4 +108,5 @@ private:
     std::unique_ptr<CView> m_pView;
     std::unique_ptr<CFrameWnd> m_pFrame;
     bool m_bFrameClosed = false;
+    std::vector<CFileFilter> m_extraOpenTypes;
 };

@@ -1,6 +1,7 @@
 #include "CView.h"
 
 #include "AfxRes.h"
+#include "CDocument.h"
 #include "CWnd.h"
 
 namespace {
@@ -17,7 +18,28 @@ CPrintService* AfxGetPrintService()
     return g_printService;
 }
 
+CView::~CView()
+{
+    SetDocument(nullptr);
+}
+
+void CView::SetDocument(CDocument* pDoc)
+{
+    if (m_pDocument == pDoc)
+        return;
+    if (m_pDocument != nullptr)
+        m_pDocument->RemoveView(this);
+    m_pDocument = pDoc;
+    if (m_pDocument != nullptr)
+        m_pDocument->AddView(this);
+}
+
 void CView::OnInitialUpdate()
+{
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+void CView::OnUpdate(CView*, long, const CObject*)
 {
     if (m_pWnd != nullptr)
         m_pWnd->Invalidate(true);

@@ -7,6 +7,7 @@
 
 class CDC;
 class CDocument;
+class CObject;
 class CWnd;
 
 // What a print job tells the view: the page range and whether the print dialog is skipped.
@@ -49,7 +50,8 @@ CPrintService* AfxGetPrintService();
 class CView : public CCmdTarget {
 public:
     CView() = default;
-    ~CView() override = default;
+    // Leaves its document's views.
+    ~CView() override;
     CView(const CView&) = delete;
     CView& operator=(const CView&) = delete;
 
@@ -57,14 +59,19 @@ public:
     // (null) before it goes away, so a view that lent it to others takes it back here.
     virtual void AttachWindow(CWnd* pWnd) { m_pWnd = pWnd; }
     CWnd* GetWnd() const { return m_pWnd; }
-    void SetDocument(CDocument* pDoc) { m_pDocument = pDoc; }
+    // Joins pDoc's views (leaving the previous document's), so that its changes reach OnUpdate.
+    void SetDocument(CDocument* pDoc);
     CDocument* GetDocument() const { return m_pDocument; }
 
     // Draws into pDC: the window's paint, the printed page or the preview.
     virtual void OnDraw(CDC* pDC) = 0;
 
-    // After a new or opened document: invalidates the whole view with erasing.
+    // After a new or opened document: OnUpdate with no sender and no hint.
     virtual void OnInitialUpdate();
+    // The document changed: pSender is the view that made the change (or null), lHint and pHint
+    // say what changed in the document's own terms (0 and null: anything). The base invalidates
+    // the whole view with erasing.
+    virtual void OnUpdate(CView* pSender, long lHint, const CObject* pHint);
 
     // Printing: one job is OnPreparePrinting, OnBeginPrinting, OnDraw per page, OnEndPrinting.
     virtual bool OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }

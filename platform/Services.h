@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Message boxes. The Qt host installs a real one; tests install the recording fake.
 class CMessageService {
@@ -18,6 +20,12 @@ CMessageService* AfxGetMessageService();
 // for a plain MB_OK box.
 int AfxMessageBox(const std::string& text, unsigned type = 0);
 
+// One file type of a dialog: its filter name and pattern ("RLE ﾊﾟﾀｰﾝ (*.rle)", "*.rle").
+struct CFileFilter {
+    std::string m_strName;
+    std::string m_strPattern;
+};
+
 // Open and save dialogs.
 class CFileDialogService {
 public:
@@ -31,6 +39,21 @@ public:
     virtual std::optional<std::string> GetSaveFileName(
         const std::string& suggestedPath, const std::string& filterName, const std::string& pattern)
         = 0;
+
+    // The same with several types, the first one chosen when the dialog opens (filters is never
+    // empty). The save dialog sets *chosen to the index of the type the user left chosen. A
+    // service that shows one type only offers the first.
+    virtual std::optional<std::string> GetOpenFileNameOfTypes(
+        const std::string& folder, const std::vector<CFileFilter>& filters)
+    {
+        return GetOpenFileName(folder, filters.front().m_strName, filters.front().m_strPattern);
+    }
+    virtual std::optional<std::string> GetSaveFileNameOfTypes(
+        const std::string& suggestedPath, const std::vector<CFileFilter>& filters, std::size_t* chosen)
+    {
+        *chosen = 0;
+        return GetSaveFileName(suggestedPath, filters.front().m_strName, filters.front().m_strPattern);
+    }
 };
 void AfxSetFileDialogService(CFileDialogService* service);
 CFileDialogService* AfxGetFileDialogService();

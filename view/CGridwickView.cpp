@@ -1,5 +1,6 @@
 #include "view/CGridwickView.h"
 
+#include "board/CBoardHint.h"
 #include "board/CGridwickDoc.h"
 #include "platform/CDC.h"
 #include "platform/CWinApp.h"
@@ -278,15 +279,9 @@ void CGridwickView::OnLButtonDown(unsigned flags, CPoint point)
         const CRegionMapper view = theBoardMapper.GetViewRegion();
         int cx = 0;
         int cy = 0;
-        if (CellAt(view, point, cx, cy)) {
+        // The document tells this view which cell changed (OnUpdate).
+        if (CellAt(view, point, cx, cy))
             pDoc->SetCell(cx, cy, pDoc->GetCell(cx, cy) ? 0 : 1);
-            // The cell and one more pixel column and row to its right and below.
-            const float x = static_cast<float>(cx);
-            const float y = static_cast<float>(cy);
-            const CRect rect{view.WorldToDevX(x), view.WorldToDevY(y),
-                PlusOnePixel(view.WorldToDevX(x + 1.0f)), PlusOnePixel(view.WorldToDevY(y + 1.0f))};
-            m_pWnd->InvalidateRect(&rect, true);
-        }
     }
     CView::OnLButtonDown(flags, point);
 }
@@ -325,20 +320,53 @@ void CGridwickView::OnTimer(unsigned id)
     if (id == kAutoUpdateTimer) {
         // The timer is killed during the step and re-armed after it, so expiries never pile up.
         StopAutoUpdate(false);
-        StepAndInvalidate();
+        if (CGridwickDoc* pDoc = GetDocument())
+            pDoc->NextGeneration();
         StartAutoUpdate(false);
     }
     CView::OnTimer(id);
 }
 
-void CGridwickView::StepAndInvalidate()
+void CGridwickView::OnUpdate(CView* pSender, long lHint, const CObject* pHint)
 {
-    CGridwickDoc* pDoc = GetDocument();
-    if (pDoc == nullptr)
+    const auto* hint = dynamic_cast<const CBoardHint*>(pHint);
+    if (hint == nullptr || m_pWnd == nullptr) {
+        CView::OnUpdate(pSender, lHint, pHint);
         return;
-    pDoc->NextGeneration();
-    const StepChanges& changes = pDoc->GetLastStepChanges();
-    if (m_pWnd == nullptr || changes.IsEmpty())
+    }
+    switch (lHint) {
+    case CBoardHint::cellEdited:
+        InvalidateEditedCell(hint->m_cells.left, hint->m_cells.top);
+        break;
+    case CBoardHint::cellsStepped:
+        InvalidateChangedCells(hint->m_cells);
+        break;
+    case CBoardHint::newBoard:
+        theBoardMapper.SetWorldSize(
+            static_cast<float>(hint->m_cells.right), static_cast<float>(hint->m_cells.bottom));
+        m_pWnd->Invalidate(true);
+        break;
+    default:
+        CView::OnUpdate(pSender, lHint, pHint);
+        break;
+    }
+}
+
+void CGridwickView::InvalidateEditedCell(int cx, int cy)
+{
+    // The region is the one the click was mapped with: the mapper stays attached to the click's
+    // context until the next paint.
+    const CRegionMapper view = theBoardMapper.GetViewRegion();
+    const float x = static_cast<float>(cx);
+    const float y = static_cast<float>(cy);
+    const CRect rect{view.WorldToDevX(x), view.WorldToDevY(y), PlusOnePixel(view.WorldToDevX(x + 1.0f)),
+        PlusOnePixel(view.WorldToDevY(y + 1.0f))};
+    m_pWnd->InvalidateRect(&rect, true);
+}
+
+void CGridwickView::InvalidateChangedCells(const CRect& changes)
+{
+    if (changes.left >= changes.right || changes.top >= changes.bottom)
         return;
     const CScrollMapper& m = theBoardMapper;
     if (m.m_pWnd != m_pWnd) {
@@ -405,7 +433,8 @@ bool CGridwickView::OnCmdMsg(unsigned id, CCmdUI* pCmdUI)
 void CGridwickView::OnRunStep()
 {
     StopAutoUpdate(true);
-    StepAndInvalidate();
+    if (CGridwickDoc* pDoc = GetDocument())
+        pDoc->NextGeneration();
 }
 
 void CGridwickView::OnRunAutoStart()

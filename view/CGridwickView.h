@@ -28,6 +28,11 @@ public:
     void OnDraw(CDC* pDC) override;
     // Hands the board size to theBoardMapper, applies the minimum pitch and stops auto-update.
     void OnInitialUpdate() override;
+    // The one place where changes of the document become invalidation: an edited cell with one
+    // more pixel column and row, erasing; the visible cells a step changed, once and without
+    // erasing; a new board gives its size to theBoardMapper and invalidates everything with
+    // erasing, as does any other change.
+    void OnUpdate(CView* pSender, long lHint, const CObject* pHint) override;
 
     // One page only; then the print dialog, or the printer for direct printing and preview.
     bool OnPreparePrinting(CPrintInfo* pInfo) override;
@@ -88,9 +93,12 @@ private:
     void ScrollAxis(int bar, unsigned code, unsigned pos);
     // The title refresh request, when there is an application.
     static void RefreshTitle();
-    // Steps the document and invalidates, once and without erasing, the client pixels of the
-    // visible cells the step changed; nothing when it changed none of them.
-    void StepAndInvalidate();
+    // Invalidates, once and without erasing, the client pixels of the visible cells in the block
+    // cells; nothing when none of them is in sight.
+    void InvalidateChangedCells(const CRect& cells);
+    // Invalidates the edited cell with one more pixel column and row to its right and below,
+    // with erasing.
+    void InvalidateEditedCell(int cx, int cy);
 
     // Device x of each visible column edge and device y of each visible row edge, reused from
     // paint to paint.

@@ -27,6 +27,7 @@ CGridwickQtProgram::CGridwickQtProgram(CGridwickApp& app)
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kGridwickDesktopId).chopped(8));
     m_host.m_onWindow = [this](CQtMainWindow* window) { m_services.SetMainWindow(window); };
     m_host.m_onDropFile = [this](const std::string& path) { m_app.OpenDocumentFile(path); };
+    m_host.m_onDropText = [this](const std::string& text) { m_app.OpenPatternText(text); };
     // The session's end: asked as the close box asks where the session lets us, else the board
     // is kept for a later start.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

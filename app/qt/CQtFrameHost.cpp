@@ -10,6 +10,7 @@ std::unique_ptr<CFrameWnd> CQtFrameHost::CreateFrame(CDocument&, CView& view)
     CQtMainWindow* window = frame->Window();
     window->ViewWidget()->AttachView(&view);
     window->m_onDropFile = m_onDropFile;
+    window->m_onDropText = m_onDropText;
     if (m_onWindow)
         m_onWindow(window);
     return frame;

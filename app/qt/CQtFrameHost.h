@@ -8,7 +8,8 @@
 class CQtMainWindow;
 
 // Makes Gridwick's frames as Qt main windows. Each new window is handed to onWindow (to own
-// dialogs and message boxes), and files dropped on it go to onDropFile.
+// dialogs and message boxes), and files dropped on it go to onDropFile, text to
+// onDropText.
 class CQtFrameHost : public CFrameHost {
 public:
     CQtFrameHost() = default;
@@ -23,4 +24,5 @@ public:
 
     std::function<void(CQtMainWindow* window)> m_onWindow;
     std::function<void(const std::string& path)> m_onDropFile;
+    std::function<void(const std::string& text)> m_onDropText;
 };

@@ -371,25 +371,46 @@ void CQtMainWindow::closeEvent(QCloseEvent* event)
     });
 }
 
+namespace {
+// The first local file of a drop, or an empty string.
+QString DroppedFile(const QMimeData* data)
+{
+    const QList<QUrl> urls = data->urls();
+    return !urls.isEmpty() && urls.constFirst().isLocalFile() ? urls.constFirst().toLocalFile() : QString();
+}
+} // namespace
+
 void CQtMainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (!urls.isEmpty() && urls.constFirst().isLocalFile())
+    // A file, or text such as a pattern dragged from a web page or an editor.
+    if (!DroppedFile(event->mimeData()).isEmpty() || event->mimeData()->hasText())
         event->acceptProposedAction();
 }
 
 void CQtMainWindow::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty() || !urls.constFirst().isLocalFile())
+    const QString file = DroppedFile(event->mimeData());
+    std::function<void()> open;
+    if (!file.isEmpty()) {
+        const std::string path = PathFromQt(file);
+        open = [this, path] {
+            if (m_onDropFile)
+                m_onDropFile(path);
+        };
+    } else if (event->mimeData()->hasText()) {
+        const std::string text = FromQt(event->mimeData()->text());
+        open = [this, text] {
+            if (m_onDropText)
+                m_onDropText(text);
+        };
+    } else {
         return;
+    }
     event->acceptProposedAction();
-    const std::string path = PathFromQt(urls.constFirst().toLocalFile());
     // Opening may ask questions; let the drag finish first.
-    QTimer::singleShot(0, this, [this, path] {
+    QTimer::singleShot(0, this, [this, open] {
         activateWindow();
-        if (m_onDropFile)
-            m_onDropFile(path);
+        open();
         UpdateCommandStates();
     });
 }

@@ -52,6 +52,8 @@ public:
 
     // Called with the first local file dropped on the window.
     std::function<void(const std::string& path)> m_onDropFile;
+    // Called with text (no local file) dropped on the window, as UTF-8.
+    std::function<void(const std::string& text)> m_onDropText;
 
     // Re-reads the lock indicators.
     void UpdateIndicators();

@@ -89,6 +89,14 @@ public:
             m_pNameEdit->setText(m_strProposedName);
     }
 
+    // The name in the name field, and a new one for it.
+    QString NameShown() const { return m_pNameEdit != nullptr ? m_pNameEdit->text() : QString(); }
+    void ShowName(const QString& name)
+    {
+        if (m_pNameEdit != nullptr)
+            m_pNameEdit->setText(name);
+    }
+
     // The file accepted, as the file system's bytes; empty before the dialog was accepted.
     std::string ChosenPath() const { return m_strChosen; }
 
@@ -196,9 +204,19 @@ QWidget* CQtFileDialogService::Owner() const
 std::optional<std::string> CQtFileDialogService::GetOpenFileName(
     const std::string& folder, const std::string& filterName, const std::string& pattern)
 {
+    return GetOpenFileNameOfTypes(folder, {{filterName, pattern}});
+}
+
+std::optional<std::string> CQtFileDialogService::GetOpenFileNameOfTypes(
+    const std::string& folder, const std::vector<CFileFilter>& filters)
+{
     CBytesFileDialog dialog(Owner(), QStringLiteral("開く"), QFileDialog::AcceptOpen);
     dialog.setDirectory(PathToQt(folder));
-    dialog.setNameFilters({FilterText(filterName, pattern), QFileDialog::tr("All Files (*)")});
+    QStringList names;
+    for (const CFileFilter& filter : filters)
+        names << FilterText(filter.m_strName, filter.m_strPattern);
+    names << QFileDialog::tr("All Files (*)");
+    dialog.setNameFilters(names);
     if (dialog.exec() != QDialog::Accepted || dialog.ChosenPath().empty())
         return std::nullopt;
     return dialog.ChosenPath();
@@ -207,12 +225,44 @@ std::optional<std::string> CQtFileDialogService::GetOpenFileName(
 std::optional<std::string> CQtFileDialogService::GetSaveFileName(
     const std::string& suggestedPath, const std::string& filterName, const std::string& pattern)
 {
+    std::size_t chosen = 0;
+    return GetSaveFileNameOfTypes(suggestedPath, {{filterName, pattern}}, &chosen);
+}
+
+std::optional<std::string> CQtFileDialogService::GetSaveFileNameOfTypes(
+    const std::string& suggestedPath, const std::vector<CFileFilter>& filters, std::size_t* chosen)
+{
     CBytesFileDialog dialog(Owner(), QStringLiteral("名前を付けて保存"), QFileDialog::AcceptSave);
-    dialog.setNameFilter(FilterText(filterName, pattern));
-    dialog.setDefaultSuffix(SuffixOf(pattern));
+    QStringList names;
+    for (const CFileFilter& filter : filters)
+        names << FilterText(filter.m_strName, filter.m_strPattern);
+    dialog.setNameFilters(names);
+    dialog.setDefaultSuffix(SuffixOf(filters.front().m_strPattern));
+    // The suffix follows the type the user picks, and so does the name's own suffix when it is
+    // another type's: "無題.gwk" becomes "無題.rle" when RLE is picked.
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &names, &filters](const QString& name) {
+            const qsizetype index = names.indexOf(name);
+            if (index < 0)
+                return;
+            const QString suffix = SuffixOf(filters[static_cast<std::size_t>(index)].m_strPattern);
+            dialog.setDefaultSuffix(suffix);
+            const QString shown = dialog.NameShown();
+            if (suffix.isEmpty() || shown.isEmpty())
+                return;
+            for (const CFileFilter& filter : filters) {
+                const QString other = SuffixOf(filter.m_strPattern);
+                if (!other.isEmpty() && shown.endsWith(u'.' + other)) {
+                    dialog.ShowName(shown.chopped(other.size()) + suffix);
+                    return;
+                }
+            }
+        });
     if (!suggestedPath.empty())
         dialog.Propose(suggestedPath);
     if (dialog.exec() != QDialog::Accepted || dialog.ChosenPath().empty())
         return std::nullopt;
+    const qsizetype index = names.indexOf(dialog.selectedNameFilter());
+    *chosen = index >= 0 ? static_cast<std::size_t>(index) : 0;
     return dialog.ChosenPath();
 }

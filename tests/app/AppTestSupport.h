@@ -89,9 +89,41 @@ public:
         return Next(m_saveAnswers);
     }
 
+    // The types of several are remembered; the save dialog leaves the next queued type chosen
+    // (the first when none is queued).
+    std::optional<std::string> GetOpenFileNameOfTypes(
+        const std::string& folder, const std::vector<CFileFilter>& filters) override
+    {
+        m_lastTypes = filters;
+        return CFileDialogService::GetOpenFileNameOfTypes(folder, filters);
+    }
+    std::optional<std::string> GetSaveFileNameOfTypes(const std::string& suggestedPath,
+        const std::vector<CFileFilter>& filters, std::size_t* chosen) override
+    {
+        m_lastTypes = filters;
+        std::optional<std::string> answer
+            = CFileDialogService::GetSaveFileNameOfTypes(suggestedPath, filters, chosen);
+        if (!m_saveTypes.empty()) {
+            *chosen = m_saveTypes.front();
+            m_saveTypes.pop_front();
+        }
+        return answer;
+    }
+
+    // The filter names of the last dialog, in order.
+    std::vector<std::string> LastTypeNames() const
+    {
+        std::vector<std::string> names;
+        for (const CFileFilter& filter : m_lastTypes)
+            names.push_back(filter.m_strName);
+        return names;
+    }
+
     // Answers in order; none left is a cancel.
     std::deque<std::optional<std::string>> m_openAnswers;
     std::deque<std::optional<std::string>> m_saveAnswers;
+    std::deque<std::size_t> m_saveTypes;
+    std::vector<CFileFilter> m_lastTypes;
 
 private:
     static std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers)

@@ -172,6 +172,7 @@ TEST_F(AppTest, PrintSwitchesPrintHiddenAndEnd)
 {
     const std::string path = WriteFile("a.gwk", BoardBytes(10, 10, 0));
     const std::string missing = m_dir / "missing.gwk";
+    const std::string pattern = WriteFile("glider.rle", {'b', 'o', '$', '2', 'b', 'o', '$', '3', 'o', '!'});
     struct Case {
         std::vector<const char*> args;
         std::vector<std::string> printed;
@@ -182,6 +183,7 @@ TEST_F(AppTest, PrintSwitchesPrintHiddenAndEnd)
         {{"-pt", path.c_str(), "lp-office", "drv", "port"}, {"print direct on lp-office"}, 0},
         {{"-pt", path.c_str(), "nowhere", "drv", "port"}, {}, 1},
         {{"-p", missing.c_str()}, {}, 1},
+        {{"-p", pattern.c_str()}, {"print direct on default"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1]);
@@ -497,3 +499,165 @@ TEST_F(AppTest, ApplicationCommandsReachTheirServices)
 }
 
 } // namespace
+
+// --- Life patterns ----------------------------------------------------------------------------
+
+namespace {
+
+std::vector<char> Text(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+
+const char kGliderRle[] = "#C A glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n";
+
+// The live cells of the document, as (x, y) pairs in row order.
+std::vector<std::pair<int, int>> LiveCells(const CGridwickDoc& doc)
+{
+    std::vector<std::pair<int, int>> cells;
+    for (int y = 0; y < doc.m_nHeight; ++y)
+        for (int x = 0; x < doc.m_nWidth; ++x)
+            if (doc.GetCell(x, y))
+                cells.emplace_back(x, y);
+    return cells;
+}
+
+} // namespace
+
+TEST_F(AppTest, OpenListsThePatternTypesAfterBoardFilesAndOpensAPatternAsANewUntitledBoard)
+{
+    StartNew();
+    m_app.AddToRecentFileList(m_dir / "old.gwk");
+    const std::string path = WriteFile("glider.rle", Text(kGliderRle));
+    m_files.m_openAnswers.push_back(path);
+
+    EXPECT_TRUE(Run(ID_FILE_OPEN));
+
+    EXPECT_EQ(m_files.LastTypeNames(),
+        (std::vector<std::string>{"Gridwick ﾌｧｲﾙ (*.gwk)", "RLE ﾊﾟﾀｰﾝ (*.rle)", "ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)",
+            "Life 1.06/1.05 ﾊﾟﾀｰﾝ (*.lif *.life)"}));
+    // A 3 x 3 pattern gets a margin of 10 on each side: 23 x 23, the glider from (10, 10).
+    EXPECT_EQ(Doc().m_nWidth, 23);
+    EXPECT_EQ(Doc().m_nHeight, 23);
+    EXPECT_EQ(LiveCells(Doc()),
+        (std::vector<std::pair<int, int>>{{11, 10}, {12, 11}, {10, 12}, {11, 12}, {12, 12}}));
+    EXPECT_EQ(Doc().GetPathName(), "");
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(m_messages.m_messages.empty());
+    EXPECT_EQ(m_app.GetRecentFiles(), (std::vector<std::string>{m_dir / "old.gwk"}));
+    EXPECT_EQ(Frame().GetWindowText().substr(0, 6), "無題");
+
+    // Save asks for a Gridwick name: the pattern file is never written over.
+    m_log.clear();
+    EXPECT_TRUE(Run(ID_FILE_SAVE));
+    ASSERT_FALSE(m_log.empty());
+    EXPECT_EQ(m_log.front(), "save dialog Gridwick ﾌｧｲﾙ (*.gwk) *.gwk");
+}
+
+TEST_F(AppTest, PatternsOpenFromTheCommandLineAndFromDroppedText)
+{
+    const std::string path = WriteFile("r.cells", Text("!Name: R-pentomino\n.OO\nOO.\n.O.\n"));
+    ASSERT_TRUE(Start({path.c_str()}));
+    EXPECT_EQ(m_dialogs.GetDialogsRun(), 0) << "no board-size dialog";
+    EXPECT_EQ(LiveCells(Doc()),
+        (std::vector<std::pair<int, int>>{{11, 10}, {12, 10}, {10, 11}, {11, 11}, {11, 12}}));
+
+    m_messages.Answer(IDNO); // do not save the R-pentomino
+    ASSERT_NE(m_app.OpenPatternText("#Life 1.06\n5 5\n6 6\n4 7\n5 7\n6 7\n"), nullptr);
+    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"無題 への変更を保存しますか?"}));
+    EXPECT_EQ(LiveCells(Doc()),
+        (std::vector<std::pair<int, int>>{{11, 10}, {12, 11}, {10, 12}, {11, 12}, {12, 12}}));
+}
+
+TEST_F(AppTest, ARefusedPatternLeavesTheDocumentAsItWas)
+{
+    struct Case {
+        const char* name;
+        const char* contents; // a file, or dropped text when name is null
+        std::string message;
+    };
+    const std::string broken = m_dir / "broken.rle";
+    const std::string big = m_dir / "big.lif";
+    const Case cases[] = {
+        {"broken.rle", "x = 3, y = 3\nbo$2bo",
+            "\"" + broken + "\" はﾊﾟﾀｰﾝとして壊れているため、開けません。"},
+        {"big.lif", "#Life 1.06\n0 0\n5000 0\n",
+            "\"" + big + "\" のﾊﾟﾀｰﾝは 2000 x 2000 ｾﾙより大きいため、開けません。"},
+        {nullptr, "Here is a glider for you!", "ﾄﾞﾛｯﾌﾟされたﾃｷｽﾄ はﾗｲﾌｹﾞｰﾑのﾊﾟﾀｰﾝではありません。"},
+        {nullptr, "x = 3, y = 3\n3o$", "ﾄﾞﾛｯﾌﾟされたﾃｷｽﾄ はﾊﾟﾀｰﾝとして壊れているため、開けません。"},
+    };
+    StartNew();
+    Doc().SetCell(4, 5, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contents);
+        m_messages.m_messages.clear();
+        CDocument* opened = c.name != nullptr ? m_app.OpenDocumentFile(WriteFile(c.name, Text(c.contents)))
+                                              : m_app.OpenPatternText(c.contents);
+        EXPECT_EQ(opened, nullptr);
+        // No save question: nothing is replaced.
+        EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{c.message}));
+        EXPECT_EQ(Doc().m_nWidth, 30);
+        EXPECT_EQ(LiveCells(Doc()), (std::vector<std::pair<int, int>>{{4, 5}}));
+        EXPECT_TRUE(Doc().IsModified());
+    }
+}
+
+TEST_F(AppTest, AnotherRuleIsToldAndTheCellsStillOpen)
+{
+    StartNew();
+    const std::string path = WriteFile("highlife.rle", Text("x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n"));
+
+    ASSERT_NE(m_app.OpenDocumentFile(path), nullptr);
+
+    ASSERT_EQ(m_messages.Texts().size(), 1u);
+    EXPECT_EQ(m_messages.Texts()[0],
+        "\"" + path
+            + "\" のﾙｰﾙ B36/S23 はｺﾝｳｪｲのﾙｰﾙ (B3/S23) ではありません。Gridwick "
+              "はｺﾝｳｪｲのﾙｰﾙで世代を進めます。");
+    EXPECT_EQ(LiveCells(Doc()).size(), 5u);
+}
+
+TEST_F(AppTest, SaveAsWritesPatternCopiesThatKeepTheDocumentAsItIs)
+{
+    const std::string board = WriteFile("board.gwk", BoardBytes(30, 20, 0));
+    ASSERT_TRUE(Start({board.c_str()}));
+    Doc().SetCell(1, 1, 1);
+    Doc().SetCell(28, 18, 1);
+    Doc().NextGeneration(); // both die: generation 1
+    Doc().SetCell(5, 6, 1);
+    Doc().m_pCells[6 * 30 + 7] = 3; // a live cell of another colour
+    Doc().m_nGeneration = 12;
+    m_log.clear();
+
+    m_files.m_saveAnswers.push_back(m_dir / "copy");
+    m_files.m_saveTypes.push_back(1); // RLE
+    EXPECT_TRUE(Run(ID_FILE_SAVE_AS));
+
+    EXPECT_EQ(m_files.LastTypeNames(),
+        (std::vector<std::string>{"Gridwick ﾌｧｲﾙ (*.gwk)", "RLE ﾊﾟﾀｰﾝ (*.rle)", "ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)",
+            "Life 1.06 ﾊﾟﾀｰﾝ (*.lif)"}));
+    ASSERT_TRUE(fs::exists(m_dir / "copy.rle"));
+    EXPECT_EQ(Doc().GetPathName(), board);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(m_messages.m_messages.empty());
+
+    // Plaintext cannot keep the 3: it asks first, and Cancel writes nothing.
+    m_files.m_saveAnswers.push_back(m_dir / "copy.cells");
+    m_files.m_saveTypes.push_back(2);
+    m_messages.Answer(IDCANCEL);
+    Run(ID_FILE_SAVE_AS);
+    ASSERT_EQ(m_messages.m_messages.size(), 1u);
+    EXPECT_EQ(m_messages.m_messages[0].type, MB_OKCANCEL | MB_ICONWARNING);
+    EXPECT_FALSE(fs::exists(m_dir / "copy.cells"));
+
+    // The RLE copy gives back exactly the board, its generation and the 3 included.
+    m_messages.Answer(IDNO);
+    ASSERT_NE(m_app.OpenDocumentFile(m_dir / "copy.rle"), nullptr);
+    EXPECT_EQ(Doc().m_nWidth, 30);
+    EXPECT_EQ(Doc().m_nHeight, 20);
+    EXPECT_EQ(Doc().m_nGeneration, 12);
+    EXPECT_EQ(LiveCells(Doc()), (std::vector<std::pair<int, int>>{{5, 6}, {7, 6}}));
+    EXPECT_EQ(Doc().m_pCells[6 * 30 + 7], 3);
+    EXPECT_EQ(Doc().GetPathName(), "");
+    EXPECT_TRUE(Doc().IsModified());
+}

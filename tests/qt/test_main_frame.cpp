@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -397,6 +398,126 @@ TEST_F(StartedProgram, RecentFilesReplaceThePlaceholderAndADropOpensAFile)
     const std::string texts = FileMenuTexts();
     EXPECT_NE(texts.find("-\n" + shown + "\n-\n"), std::string::npos) << texts;
     EXPECT_EQ(texts.find("最近使ったﾌｧｲﾙ"), std::string::npos);
+}
+
+namespace {
+
+// Drops mime on window, as a drag from a file manager, a web page or an editor ends.
+void Drop(QWidget* window, QMimeData* mime)
+{
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+}
+
+// Answers a message box after checking its text.
+ModalScript::Action ExpectMessage(const std::string& text)
+{
+    return [text](QWidget* box) {
+        auto* message = qobject_cast<QMessageBox*>(box);
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->text().toStdString(), text);
+        message->button(QMessageBox::Ok)->click();
+    };
+}
+
+} // namespace
+
+TEST_F(StartedProgram, DroppedPatternTextOpensAsANewBoardAndOtherTextIsRefused)
+{
+    Start();
+    ModalScript script;
+    // Pressing "No" to the save question of the edited board; then the refusal of plain text.
+    script
+        .Expect("Gridwick",
+            [](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click(); })
+        .Expect("Gridwick", ExpectMessage("ﾄﾞﾛｯﾌﾟされたﾃｷｽﾄ はﾗｲﾌｹﾞｰﾑのﾊﾟﾀｰﾝではありません。"));
+    m_gw.Doc()->SetCell(1, 1, 1);
+
+    QMimeData glider;
+    glider.setText(QStringLiteral("#N Glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n"));
+    Drop(m_window, &glider);
+    const std::string opened = "無題 * - Gridwick / 盤面[ 23, 23 ] / 世代[ 0 ]";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_gw.Title() == opened; }, 3000)) << m_gw.Title();
+    EXPECT_TRUE(m_gw.Doc()->GetCell(11, 10));
+
+    QMimeData letter;
+    letter.setText(QStringLiteral("Dear friend, a glider is five cells."));
+    Drop(m_window, &letter);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return script.Done(); }, 3000));
+    EXPECT_EQ(m_gw.Title(), opened);
+    EXPECT_TRUE(m_gw.Doc()->GetCell(11, 10));
+}
+
+TEST(PatternsInTheProgram, APatternOfAnotherRuleOnTheCommandLineIsToldAndOpened)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("highlife.rle"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n");
+    file.close();
+
+    GridwickHarness gw;
+    ModalScript script;
+    script.Expect("Gridwick",
+        ExpectMessage("\"" + path.toStdString()
+            + "\" のﾙｰﾙ B36/S23 はｺﾝｳｪｲのﾙｰﾙ (B3/S23) ではありません。Gridwick "
+              "はｺﾝｳｪｲのﾙｰﾙで世代を進めます。"));
+    ASSERT_TRUE(gw.Start({path.toStdString()}));
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(gw.Title(), "無題 * - Gridwick / 盤面[ 23, 23 ] / 世代[ 0 ]");
+}
+
+TEST_F(StartedProgram, OpenAndSaveAsListThePatternTypesAfterTheBoardFiles)
+{
+    QTemporaryDir dir;
+    const QString gun = dir.filePath(QStringLiteral("gun.rle"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GW_TEST_DATA_DIR "/patterns/gosper_gun.rle"), gun));
+    Start();
+
+    ModalScript open;
+    open.Expect("開く", [&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->nameFilters(),
+            (QStringList{QStringLiteral("Gridwick ﾌｧｲﾙ (*.gwk)"), QStringLiteral("RLE ﾊﾟﾀｰﾝ (*.rle)"),
+                QStringLiteral("ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)"),
+                QStringLiteral("Life 1.06/1.05 ﾊﾟﾀｰﾝ (*.lif *.life)"), QFileDialog::tr("All Files (*)")}));
+        EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("Gridwick ﾌｧｲﾙ (*.gwk)"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setText(gun);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    m_window->Action(ID_FILE_OPEN)->trigger();
+    ASSERT_TRUE(open.Done());
+    // 36 x 9 with a margin of 18 and 10: 72 x 29.
+    EXPECT_EQ(m_gw.Title(), "無題 * - Gridwick / 盤面[ 72, 29 ] / 世代[ 0 ]");
+
+    ModalScript save;
+    save.Expect("名前を付けて保存", [&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->nameFilters(),
+            (QStringList{QStringLiteral("Gridwick ﾌｧｲﾙ (*.gwk)"), QStringLiteral("RLE ﾊﾟﾀｰﾝ (*.rle)"),
+                QStringLiteral("ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)"), QStringLiteral("Life 1.06 ﾊﾟﾀｰﾝ (*.lif)")}));
+        dialog->selectNameFilter(QStringLiteral("ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)"));
+        emit dialog->filterSelected(QStringLiteral("ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        // The suggested name takes the picked type's suffix.
+        EXPECT_EQ(name->text(), QStringLiteral("無題.cells"));
+        name->setText(QStringLiteral("copy"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    m_window->Action(ID_FILE_SAVE_AS)->trigger();
+    ASSERT_TRUE(save.Done());
+    QFile copy(dir.filePath(QStringLiteral("copy.cells")));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copy.readAll().startsWith("!Gridwick whole board 72 x 29, generation 0\n"));
+    // A copy: the board is still the untitled, modified one.
+    EXPECT_EQ(m_gw.Title(), "無題 * - Gridwick / 盤面[ 72, 29 ] / 世代[ 0 ]");
 }
 
 TEST_F(StartedProgram, CloseBoxOffersToSaveAndCancelKeepsTheWindow)

@@ -1,4 +1,5 @@
 #include "ViewFixture.h"
+#include "board/PatternFormats.h"
 
 #include "res/Resource.h"
 
@@ -157,12 +158,12 @@ TEST_F(ViewEditing, EveryPixelHitsTheCellDrawnOverIt)
                               << ") did not toggle cell (" << cx << ", " << cy << ")";
                 continue;
             }
-            doc.SetCell(cx, cy, 0);
             ASSERT_EQ(wnd.Invalidations().size(), 1u);
             const CRect& rect = wnd.Invalidations()[0].m_rect;
             EXPECT_TRUE(
                 rect.left <= point.x && point.x < rect.right && rect.top <= point.y && point.y < rect.bottom)
                 << c.name;
+            doc.SetCell(cx, cy, 0);
         }
         doc.FreeBoard();
     }
@@ -292,3 +293,30 @@ TEST_F(ViewEditing, DisplaySettingsApplyThePitchAndRepaintEvenWhenNoDialogShows)
 }
 
 } // namespace
+
+TEST_F(ViewEditing, ChangesTheDocumentMakesByItselfReachTheViewThroughOneChannel)
+{
+    ShowBoard(30, 20);
+
+    // An edit that no click made: the cell, with one more pixel column and row, erased.
+    doc.SetCell(1, 0, 1);
+    EXPECT_THAT(wnd.Log(), ElementsAre("InvalidateRect(16, 0, 34, 21, true)"));
+
+    // A new board from a pattern: the mapper takes its size and the whole view is repainted.
+    wnd.ClearLog();
+    CPattern pattern;
+    ASSERT_EQ(ReadPattern(PatternFormat::Rle, "x = 40, y = 5\no!", pattern), PatternError::None);
+    ASSERT_TRUE(doc.LoadPattern(pattern));
+    // 40 x 5 cells with a margin of half the width, at least 10, on each side.
+    EXPECT_EQ(theBoardMapper.m_fWorldW, 80.0f);
+    EXPECT_EQ(theBoardMapper.m_fWorldH, 25.0f);
+    ASSERT_FALSE(wnd.Log().empty());
+    EXPECT_EQ(wnd.Log().back(), "InvalidateRect(null, true)");
+
+    // A document without this view tells it nothing.
+    view.SetDocument(nullptr);
+    wnd.ClearLog();
+    doc.SetCell(2, 2, 1);
+    doc.NextGeneration();
+    EXPECT_THAT(wnd.Log(), IsEmpty());
+}
