@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 const char kBoardSizeTitle[] = "盤面ｻｲｽﾞの入力";
@@ -787,27 +789,36 @@ TEST_F(StartedProgram, RecentFileMenuNamesAreShortenedToThirtyCharacters)
         << FileMenuTexts();
 }
 
+// Client areas: the frames a window manager draws around them differ, and this test also runs
+// under an X server with and without a window manager.
 TEST(StartUp, TheBoardSizeDialogStandsWhereTheMainWindowWillAppear)
 {
     GridwickHarness gw;
-    QPoint dialogCentre;
+    QRect dialogArea;
     ModalScript script;
     script.Expect(kBoardSizeTitle, [&](QWidget* dialog) {
-        dialogCentre = dialog->frameGeometry().center();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        // A window manager may still be placing it.
+        QTest::qWait(300);
+        dialogArea = dialog->geometry();
         PressEscape(dialog);
     });
     ASSERT_TRUE(gw.Start());
     EXPECT_TRUE(script.Done());
     ASSERT_NE(gw.Window(), nullptr);
-    const QPoint windowCentre = gw.Window()->frameGeometry().center();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(gw.Window()));
+    QTest::qWait(300);
+    const QRect windowArea = gw.Window()->geometry();
     const QPoint screenCentre = gw.Window()->screen()->availableGeometry().center();
-    // Within a few pixels: the window settles its size when it is first shown.
-    EXPECT_LE((dialogCentre - windowCentre).manhattanLength(), 8)
-        << dialogCentre.x() << "," << dialogCentre.y() << " vs " << windowCentre.x() << ","
-        << windowCentre.y();
-    EXPECT_LE((windowCentre - screenCentre).manhattanLength(), 8)
-        << windowCentre.x() << "," << windowCentre.y() << " vs " << screenCentre.x() << ","
-        << screenCentre.y();
+    auto text = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x"
+            + std::to_string(r.height());
+    };
+    // Within a pixel or two of rounding each way.
+    EXPECT_LE((dialogArea.center() - windowArea.center()).manhattanLength(), 3)
+        << "dialog " << text(dialogArea) << ", window " << text(windowArea);
+    EXPECT_LE((windowArea.center() - screenCentre).manhattanLength(), 3)
+        << "window " << text(windowArea) << ", screen centre " << screenCentre.x() << "," << screenCentre.y();
 }
 
 TEST(RecentFileNames, LongPathsKeepTheirFirstDirectoryAndTheirEnd)
