@@ -3,27 +3,15 @@
 #include "app/CGridwickApp.h"
 #include "app/qt/CQtMainWindow.h"
 
-#include <QCoreApplication>
-#include <QLibraryInfo>
-
 CGridwickQtProgram::CGridwickQtProgram(CGridwickApp& app)
     : m_app(app)
     , m_services(app.m_pszAppName)
 {
-    // Qt's own dialogs and buttons speak Japanese, like the rest of the program, whatever the
-    // user's locale.
-    m_bTranslated
-        = m_translator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
-        && QCoreApplication::installTranslator(&m_translator);
     m_host.m_onWindow = [this](CQtMainWindow* window) { m_services.SetMainWindow(window); };
     m_host.m_onDropFile = [this](const std::string& path) { m_app.OpenDocumentFile(path); };
 }
 
-CGridwickQtProgram::~CGridwickQtProgram()
-{
-    if (m_bTranslated)
-        QCoreApplication::removeTranslator(&m_translator);
-}
+CGridwickQtProgram::~CGridwickQtProgram() = default;
 
 bool CGridwickQtProgram::Start(const CCommandLineInfo& info, const std::string& programPath)
 {

@@ -2,8 +2,7 @@
 
 #include "app/qt/CGridwickQtServices.h"
 #include "app/qt/CQtFrameHost.h"
-
-#include <QTranslator>
+#include "app/qt/CQtJapaneseTexts.h"
 
 #include <string>
 
@@ -25,13 +24,14 @@ public:
     bool Start(const CCommandLineInfo& info, const std::string& programPath);
 
     // Whether Qt's Japanese translation was found and is installed.
-    bool IsTranslated() const { return m_bTranslated; }
+    bool IsTranslated() const { return m_japanese.IsQtsInstalled(); }
+    // Whether the program's own texts for Qt's dialogs are installed.
+    bool IsOwnTranslationInstalled() const { return m_japanese.IsOwnInstalled(); }
 
     CGridwickApp& m_app;
-    QTranslator m_translator;
+    // Before the services: what Qt names while they are set up (the printer's paper) is named in
+    // Japanese already.
+    CQtJapaneseTexts m_japanese;
     CGridwickQtServices m_services;
     CQtFrameHost m_host;
-
-private:
-    bool m_bTranslated = false;
 };

@@ -4,8 +4,29 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QListView>
+#include <QTreeView>
 
 namespace {
+
+// Qt's own file dialog sizes the columns of its detail view for English samples ("mp3Folder",
+// "128.88 GB"), which cuts Japanese types and dates and may cut headers. Every column but the
+// name is kept as wide as its header and its entries, and the name takes the width that is left;
+// the places beside the view get the width of their longest name. A desktop's native dialog has
+// none of these widgets and is left as it is.
+void FitColumnsToTheirTexts(QFileDialog& dialog)
+{
+    if (auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar")))
+        places->setMinimumWidth(places->sizeHintForColumn(0) + 2 * places->frameWidth());
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (tree == nullptr)
+        return;
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
 
 // "Gridwick ﾌｧｲﾙ (*.gwk)" already names its pattern; a bare name gets it appended.
 QString FilterText(const std::string& filterName, const std::string& pattern)
@@ -40,6 +61,7 @@ std::optional<std::string> CQtFileDialogService::GetOpenFileName(
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({FilterText(filterName, pattern), QFileDialog::tr("All Files (*)")});
+    FitColumnsToTheirTexts(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();
@@ -53,6 +75,7 @@ std::optional<std::string> CQtFileDialogService::GetSaveFileName(
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(FilterText(filterName, pattern));
     dialog.setDefaultSuffix(SuffixOf(pattern));
+    FitColumnsToTheirTexts(dialog);
     if (!suggestedPath.empty())
         dialog.selectFile(ToQt(suggestedPath));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
