@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -76,6 +77,47 @@ void BM_StepSse2_Random50(benchmark::State& state)
         [&] { StepBoardWith(StepVersion::Sse2, cells.data(), scratch.data(), kSide, kSide); });
 }
 
+// What noting the changed rows costs the step: in each iteration the step as shipped and the step
+// without the noting, each on its own copy of the same 50 % random board (started again every 50
+// generations, off the clock). The figure is the shipped step; the counters give both means and
+// their ratio. Argument: 0 for the widest version this processor has, 1 for SSE2.
+void BM_StepRowTrackingCost_Random50(benchmark::State& state)
+{
+    StepVersion version = StepVersion::Sse2;
+    if (state.range(0) == 0) {
+        for (StepVersion v : {StepVersion::Avx2, StepVersion::Avx512})
+            if (IsStepVersionAvailable(v))
+                version = v;
+    }
+    std::vector<unsigned char> tracked(kCells), untracked(kCells), scratch(kCells);
+    FillRandom(tracked.data(), 0.5);
+    const std::vector<unsigned char> start = tracked;
+    untracked = start;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration withRows{}, without{};
+    int steps = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(StepBoardWith(version, tracked.data(), scratch.data(), kSide, kSide));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(
+            StepBoardWithoutTracking(version, untracked.data(), scratch.data(), kSide, kSide));
+        const auto t2 = Clock::now();
+        withRows += t1 - t0;
+        without += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        if (++steps == 50) {
+            tracked = start;
+            untracked = start;
+            steps = 0;
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["tracked_us"] = std::chrono::duration<double, std::micro>(withRows).count() / n;
+    state.counters["untracked_us"] = std::chrono::duration<double, std::micro>(without).count() / n;
+    state.counters["ratio"] = static_cast<double>(withRows.count()) / static_cast<double>(without.count());
+}
+
 // The rule as it reads: each live interior cell counted into its eight neighbours, then applied.
 void BM_ReferenceStep_Random50(benchmark::State& state)
 {
@@ -102,6 +144,7 @@ BENCHMARK(BM_Memcpy_Board)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Step_Random50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Step_Random0_5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepSse2_Random50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepRowTrackingCost_Random50)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReferenceStep_Random50)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPrinter>
 
+#include <memory>
 #include <string>
 
 class QLocale;
@@ -23,6 +24,7 @@ class QWidget;
 class CQtPrintService : public CPrintService {
 public:
     CQtPrintService();
+    ~CQtPrintService() override;
 
     // Dialogs open over parent; null leaves them without one.
     void SetDialogParent(QWidget* parent) { m_pParent = parent; }
@@ -46,7 +48,7 @@ public:
     // Sends every job into the PDF file at path instead of a printer.
     void SetPdfOutput(const std::string& path);
 
-    QPrinter& GetPrinter() { return m_printer; }
+    QPrinter& GetPrinter() { return Printer(); }
 
     // The paper of PDF output without a printer: Letter where locale measures in US units,
     // otherwise A4.
@@ -59,6 +61,9 @@ public:
         CView& view, QPainter& painter, const CPrinterCaps& caps, CPrintInfo& info, QPagedPaintDevice* pages);
 
 private:
+    // The printer, made on first use: setting one up loads the system's print support and asks
+    // it for its printers, which start-up need not wait for.
+    QPrinter& Printer();
     // Whether the printer prints into a named file or onto an installed printer, choosing the
     // default (or else the first) installed printer when it names none that exists.
     bool HasOutput();
@@ -68,7 +73,7 @@ private:
     // chosen once, so that what print setup chose afterwards stays.
     void EnsurePrinterOrPdf();
 
-    QPrinter m_printer;
+    std::unique_ptr<QPrinter> m_pPrinter;
     QPointer<QWidget> m_pParent;
     bool m_bPdfPaperChosen = false;
 };
