@@ -5,23 +5,30 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 // Loading and saving a 2000 x 2000 board file through the document's life cycle, opening the same
 // board from its RLE copy as a pattern is opened (to compare with the load), and opening a file
 // whose magic states a length of 2^31 in a sparse file of 2 GiB. Each reports the process's
 // peak resident memory so far (run one at a time with --benchmark_filter to compare them).
+// The first open in a fresh process, as a user's open after start-up, runs in a process of its own
+// (this program started again with --first-open), beside reading the same file's bytes into fresh
+// memory in a fresh process (--first-read), its floor.
 
 namespace {
 
@@ -199,12 +206,100 @@ void BM_FirstSaveAgainstWritingTheBytes(benchmark::State& state)
     state.counters["save_per_write"] = writeSeconds > 0 ? saveSeconds / writeSeconds : 0;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// In a fresh process: opens path once through the document, or reads its bytes into fresh memory,
+// and writes the milliseconds it took on standard output. Answers the process's exit code.
+int FirstAccessInThisProcess(bool open, const char* path)
+{
+    const auto start = Clock::now();
+    bool ok = false;
+    if (open) {
+        CGridwickDoc doc;
+        ok = doc.OnOpenDocument(path) == CDocument::OpenResult::Opened;
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        const std::size_t size = static_cast<std::size_t>(std::filesystem::file_size(path));
+        const std::unique_ptr<char[]> bytes(new char[size]);
+        ok = static_cast<bool>(in.read(bytes.get(), static_cast<std::streamsize>(size)));
+        benchmark::DoNotOptimize(bytes.get());
+    }
+    std::printf("%.3f\n", Milliseconds(Clock::now() - start));
+    return ok ? 0 : 1;
+}
+
+// This program started again with mode and path; the milliseconds it reports, or -1.
+double RunFresh(const char* mode, const std::string& path)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "'" + self + "' " + mode + " '" + path + "'";
+    FILE* out = ::popen(command.c_str(), "r");
+    if (out == nullptr)
+        return -1;
+    double ms = -1;
+    if (std::fscanf(out, "%lf", &ms) != 1)
+        ms = -1;
+    return ::pclose(out) == 0 ? ms : -1;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The first open of a 2000 x 2000 board in a fresh process, beside the first read of its bytes,
+// alternating which runs first. The figure is the open; the counters give both medians and the
+// ratio.
+void BM_FirstOpenInFreshProcess2000(benchmark::State& state)
+{
+    const CTempDir folder("gw_bench_io");
+    const std::string path = folder / "bench.gwk";
+    {
+        CGridwickDoc doc;
+        FillRandomBoard(doc);
+        doc.OnSaveDocument(path);
+    }
+    std::vector<double> open, read;
+    for (auto _ : state) {
+        const bool openFirst = open.size() % 2 == 0;
+        const double a = RunFresh(openFirst ? "--first-open" : "--first-read", path);
+        const double b = RunFresh(openFirst ? "--first-read" : "--first-open", path);
+        const double openMs = openFirst ? a : b;
+        const double readMs = openFirst ? b : a;
+        if (openMs < 0 || readMs < 0) {
+            state.SkipWithError("a fresh process failed");
+            return;
+        }
+        open.push_back(openMs);
+        read.push_back(readMs);
+        state.SetIterationTime(openMs / 1e3);
+    }
+    state.counters["open_ms"] = Median(open);
+    state.counters["read_ms"] = Median(read);
+    state.counters["ratio"] = Median(open) / Median(read);
+}
+
 } // namespace
 
 BENCHMARK(BM_FirstSaveAgainstWritingTheBytes)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBoard2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBoard2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenRleCopy2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstOpenInFreshProcess2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_RejectHugeMagic)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 3 && (std::strcmp(argv[1], "--first-open") == 0 || std::strcmp(argv[1], "--first-read") == 0))
+        return FirstAccessInThisProcess(std::strcmp(argv[1], "--first-open") == 0, argv[2]);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

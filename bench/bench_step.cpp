@@ -4,7 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -76,6 +78,61 @@ void BM_StepSse2_Random50(benchmark::State& state)
         [&] { StepBoardWith(StepVersion::Sse2, cells.data(), scratch.data(), kSide, kSide); });
 }
 
+// CPU time of this thread, in nanoseconds: a step interrupted by another process on a busy
+// machine does not count the wait.
+std::int64_t ThreadCpuNs()
+{
+    timespec t = {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// What noting the changed rows costs the step: in each iteration the step as shipped and the step
+// without the noting, each on its own copy of the same 50 % random board (started again every 50
+// generations, off the clock), taking turns at going first; each timed in this thread's CPU time.
+// The figure is the shipped step; the counters give both means and their ratio. Argument: 0 for
+// the widest version this processor has, 1 for SSE2.
+void BM_StepRowTrackingCost_Random50(benchmark::State& state)
+{
+    StepVersion version = StepVersion::Sse2;
+    if (state.range(0) == 0) {
+        for (StepVersion v : {StepVersion::Avx2, StepVersion::Avx512})
+            if (IsStepVersionAvailable(v))
+                version = v;
+    }
+    std::vector<unsigned char> tracked(kCells), untracked(kCells), scratch(kCells);
+    FillRandom(tracked.data(), 0.5);
+    const std::vector<unsigned char> start = tracked;
+    untracked = start;
+    std::int64_t withRows = 0, without = 0;
+    int steps = 0;
+    bool trackedFirst = true;
+    for (auto _ : state) {
+        std::int64_t spent[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            const bool track = (k == 0) == trackedFirst;
+            const std::int64_t t0 = ThreadCpuNs();
+            benchmark::DoNotOptimize(track
+                    ? StepBoardWith(version, tracked.data(), scratch.data(), kSide, kSide)
+                    : StepBoardWithoutTracking(version, untracked.data(), scratch.data(), kSide, kSide));
+            spent[track ? 0 : 1] = ThreadCpuNs() - t0;
+        }
+        trackedFirst = !trackedFirst;
+        withRows += spent[0];
+        without += spent[1];
+        state.SetIterationTime(static_cast<double>(spent[0]) / 1e9);
+        if (++steps == 50) {
+            tracked = start;
+            untracked = start;
+            steps = 0;
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["tracked_us"] = static_cast<double>(withRows) / 1e3 / n;
+    state.counters["untracked_us"] = static_cast<double>(without) / 1e3 / n;
+    state.counters["ratio"] = static_cast<double>(withRows) / static_cast<double>(without);
+}
+
 // The rule as it reads: each live interior cell counted into its eight neighbours, then applied.
 void BM_ReferenceStep_Random50(benchmark::State& state)
 {
@@ -102,6 +159,7 @@ BENCHMARK(BM_Memcpy_Board)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Step_Random50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Step_Random0_5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepSse2_Random50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepRowTrackingCost_Random50)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReferenceStep_Random50)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

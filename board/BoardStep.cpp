@@ -148,8 +148,8 @@ struct ScratchRows {
 
 // New bytes of one block of row y, from its old bytes and, when row y + 1 is interior
 // (NextInterior), that row's bytes at next; otherwise T(y + 1) is zero. ORs the changed bits
-// into rowChanges.
-template <int N, bool Masked, bool NextInterior>
+// into rowChanges when Track is set.
+template <int N, bool Masked, bool NextInterior, bool Track>
 GW_INLINE void StepBlock(Byte* out, const typename Lanes<N>::Vector& old, const Byte* next,
     const ScratchRows& s, const BlockMasks<N>& masks, typename Lanes<N>::Vector& rowChanges)
 {
@@ -167,7 +167,8 @@ GW_INLINE void StepBlock(Byte* out, const typename Lanes<N>::Vector& old, const 
         result = Rule<N>(a, old);
     }
     Store<N>(out, result);
-    rowChanges |= result ^ old;
+    if constexpr (Track)
+        rowChanges |= result ^ old;
 }
 
 // The changed bits of the two rows of a pair pass, ORed over the blocks done so far.
@@ -180,7 +181,7 @@ template <int N> struct PairChanges {
 // receives row y's new bytes (old0 holds them before the step); row1 and row2 point at the same
 // columns of rows y + 1 and y + 2, of which row1 and one byte either side are not yet written.
 // Returns row y + 1's new bytes, for the caller to store; notes the changes as StepBlock does.
-template <int N, bool Masked>
+template <int N, bool Masked, bool Track>
 GW_INLINE typename Lanes<N>::Vector StepPairBlock(Byte* row0, const typename Lanes<N>::Vector& old0,
     const Byte* row1, const Byte* row2, const ScratchRows& s, const BlockMasks<N>& masks,
     PairChanges<N>& changes)
@@ -193,8 +194,10 @@ GW_INLINE typename Lanes<N>::Vector StepPairBlock(Byte* row0, const typename Lan
     const Vector out0 = Rule<N>(Load<N>(s.a) + first.sum, old0);
     Store<N>(row0, out0);
     const Vector out1 = Rule<N>(Load<N>(s.t) + first.sides + second.sum, first.old);
-    changes.first |= out0 ^ old0;
-    changes.second |= out1 ^ first.old;
+    if constexpr (Track) {
+        changes.first |= out0 ^ old0;
+        changes.second |= out1 ^ first.old;
+    }
     return out1;
 }
 
@@ -210,20 +213,22 @@ template <int N> struct RowPlan {
 };
 
 // Row y alone, as StepBlock describes, in the blocks of plan. Answers whether a byte changed.
-template <int N, bool NextInterior>
+template <int N, bool NextInterior, bool Track>
 GW_INLINE bool StepRow(Byte* row, int width, const ScratchRows& s, const RowPlan<N>& plan)
 {
     const Byte* next = row + width;
     const auto lastOld = Load<N>(row + plan.last);
     typename Lanes<N>::Vector changes{};
-    StepBlock<N, true, NextInterior>(row, Load<N>(row), next, s, plan.first, changes);
+    StepBlock<N, true, NextInterior, Track>(row, Load<N>(row), next, s, plan.first, changes);
     int x = N;
     for (; x < plan.middleEnd; x += N)
-        StepBlock<N, false, NextInterior>(row + x, Load<N>(row + x), next + x, s.At(x), plan.first, changes);
+        StepBlock<N, false, NextInterior, Track>(
+            row + x, Load<N>(row + x), next + x, s.At(x), plan.first, changes);
     if (x < plan.last)
-        StepBlock<N, true, NextInterior>(row + x, Load<N>(row + x), next + x, s.At(x), plan.gap, changes);
+        StepBlock<N, true, NextInterior, Track>(
+            row + x, Load<N>(row + x), next + x, s.At(x), plan.gap, changes);
     const int l = plan.last;
-    StepBlock<N, true, NextInterior>(row + l, lastOld, next + l, s.At(l), plan.end, changes);
+    StepBlock<N, true, NextInterior, Track>(row + l, lastOld, next + l, s.At(l), plan.end, changes);
     return AnySet<N>(changes);
 }
 
@@ -238,11 +243,11 @@ template <int N> struct PairRows {
     PairChanges<N> changes;
 };
 
-template <int N, bool Masked>
+template <int N, bool Masked, bool Track>
 GW_INLINE void StepPairAt(PairRows<N>& rows, int x, const typename Lanes<N>::Vector& old0,
     const ScratchRows& s, const BlockMasks<N>& masks)
 {
-    const auto out1 = StepPairBlock<N, Masked>(
+    const auto out1 = StepPairBlock<N, Masked, Track>(
         rows.row0 + x, old0, rows.row1 + x, rows.row2 + x, s.At(x), masks, rows.changes);
     Store<N>(rows.row1 + rows.pendingAt, rows.pending);
     rows.pending = out1;
@@ -250,7 +255,7 @@ GW_INLINE void StepPairAt(PairRows<N>& rows, int x, const typename Lanes<N>::Vec
 }
 
 // Answers the changed bits of both rows, ORed over their blocks.
-template <int N>
+template <int N, bool Track>
 GW_INLINE PairChanges<N> StepRowPair(Byte* row0, int width, const ScratchRows& s, const RowPlan<N>& plan)
 {
     PairRows<N> rows;
@@ -260,15 +265,15 @@ GW_INLINE PairChanges<N> StepRowPair(Byte* row0, int width, const ScratchRows& s
     rows.changes.first = typename Lanes<N>::Vector{};
     rows.changes.second = typename Lanes<N>::Vector{};
     const auto lastOld0 = Load<N>(row0 + plan.last);
-    rows.pending
-        = StepPairBlock<N, true>(row0, Load<N>(row0), rows.row1, rows.row2, s, plan.first, rows.changes);
+    rows.pending = StepPairBlock<N, true, Track>(
+        row0, Load<N>(row0), rows.row1, rows.row2, s, plan.first, rows.changes);
     rows.pendingAt = 0;
     int x = N;
     for (; x < plan.middleEnd; x += N)
-        StepPairAt<N, false>(rows, x, Load<N>(row0 + x), s, plan.first);
+        StepPairAt<N, false, Track>(rows, x, Load<N>(row0 + x), s, plan.first);
     if (x < plan.last)
-        StepPairAt<N, true>(rows, x, Load<N>(row0 + x), s, plan.gap);
-    StepPairAt<N, true>(rows, plan.last, lastOld0, s, plan.end);
+        StepPairAt<N, true, Track>(rows, x, Load<N>(row0 + x), s, plan.gap);
+    StepPairAt<N, true, Track>(rows, plan.last, lastOld0, s, plan.end);
     Store<N>(rows.row1 + rows.pendingAt, rows.pending);
     return rows.changes;
 }
@@ -287,8 +292,10 @@ struct ChangedRows {
 };
 
 // The step for boards of at least 4 rows and at least N columns; scratch needs 4 x width bytes.
-// Answers the changed rows exactly, and all columns when a row changed.
-template <int N> GW_INLINE StepChanges StepInBlocks(Byte* cells, Byte* scratch, int width, int height)
+// Answers the changed rows exactly, and all columns when a row changed; without Track, the
+// whole board.
+template <int N, bool Track>
+GW_INLINE StepChanges StepInBlocks(Byte* cells, Byte* scratch, int width, int height)
 {
     RowPlan<N> plan;
     plan.middleEnd = N;
@@ -308,26 +315,28 @@ template <int N> GW_INLINE StepChanges StepInBlocks(Byte* cells, Byte* scratch, 
     ChangedRows rows;
 
     // Row 0, then pairs of rows while the row below the pair is interior, then the rest.
-    if (StepRow<N, true>(rowAt(0), width, s, plan))
+    if (StepRow<N, true, Track>(rowAt(0), width, s, plan))
         rows.Note(0);
     turn();
     int y = 1;
     for (; y + 2 <= height - 2; y += 2) {
-        const PairChanges<N> pair = StepRowPair<N>(rowAt(y), width, s, plan);
-        if (AnySet<N>(pair.first))
+        const PairChanges<N> pair = StepRowPair<N, Track>(rowAt(y), width, s, plan);
+        if (Track && AnySet<N>(pair.first))
             rows.Note(y);
-        if (AnySet<N>(pair.second))
+        if (Track && AnySet<N>(pair.second))
             rows.Note(y + 1);
         turn();
     }
     for (; y < height; ++y) {
-        const bool changed = y + 1 <= height - 2 ? StepRow<N, true>(rowAt(y), width, s, plan)
-                                                 : StepRow<N, false>(rowAt(y), width, s, plan);
+        const bool changed = y + 1 <= height - 2 ? StepRow<N, true, Track>(rowAt(y), width, s, plan)
+                                                 : StepRow<N, false, Track>(rowAt(y), width, s, plan);
         if (changed)
             rows.Note(y);
         turn();
     }
 
+    if constexpr (!Track)
+        return {0, 0, width, height};
     if (rows.top == rows.bottom)
         return {};
     return {0, rows.top, width, rows.bottom};
@@ -381,22 +390,51 @@ StepChanges StepCountingEachNeighbour(Byte* cells, Byte* counts, int width, int 
 // build the SSE2 one only.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define GW_STEP_WIDE 1
+template <bool Track>
 __attribute__((target("avx2"))) StepChanges StepAvx2(Byte* cells, Byte* scratch, int width, int height)
 {
-    return StepInBlocks<32>(cells, scratch, width, height);
+    return StepInBlocks<32, Track>(cells, scratch, width, height);
 }
+template <bool Track>
 __attribute__((target("arch=x86-64-v4"))) StepChanges StepAvx512(
     Byte* cells, Byte* scratch, int width, int height)
 {
-    return StepInBlocks<64>(cells, scratch, width, height);
+    return StepInBlocks<64, Track>(cells, scratch, width, height);
 }
 #else
 #define GW_STEP_WIDE 0
 #endif
 
-StepChanges StepSse2(Byte* cells, Byte* scratch, int width, int height)
+template <bool Track> StepChanges StepSse2(Byte* cells, Byte* scratch, int width, int height)
 {
-    return StepInBlocks<16>(cells, scratch, width, height);
+    return StepInBlocks<16, Track>(cells, scratch, width, height);
+}
+
+template <bool Track>
+StepChanges StepVersionOf(
+    StepVersion version, unsigned char* cells, unsigned char* scratch, int width, int height)
+{
+    if (width < 3 || height < 3) {
+        // No interior cell: every count is 0 and every cell dies.
+        StepChanges changes;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (cells[y * width + x] != 0)
+                    Include(changes, x, y);
+        std::memset(cells, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        return changes;
+    }
+#if GW_STEP_WIDE
+    if (height >= 4 && version == StepVersion::Avx512 && width >= 64)
+        return StepAvx512<Track>(cells, scratch, width, height);
+    if (height >= 4 && version != StepVersion::Sse2 && width >= 32)
+        return StepAvx2<Track>(cells, scratch, width, height);
+#else
+    static_cast<void>(version);
+#endif
+    if (width >= 16 && height >= 4)
+        return StepSse2<Track>(cells, scratch, width, height);
+    return StepCountingEachNeighbour(cells, scratch, width, height);
 }
 
 } // namespace
@@ -423,27 +461,13 @@ bool IsStepVersionAvailable(StepVersion version)
 StepChanges StepBoardWith(
     StepVersion version, unsigned char* cells, unsigned char* scratch, int width, int height)
 {
-    if (width < 3 || height < 3) {
-        // No interior cell: every count is 0 and every cell dies.
-        StepChanges changes;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (cells[y * width + x] != 0)
-                    Include(changes, x, y);
-        std::memset(cells, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        return changes;
-    }
-#if GW_STEP_WIDE
-    if (height >= 4 && version == StepVersion::Avx512 && width >= 64)
-        return StepAvx512(cells, scratch, width, height);
-    if (height >= 4 && version != StepVersion::Sse2 && width >= 32)
-        return StepAvx2(cells, scratch, width, height);
-#else
-    static_cast<void>(version);
-#endif
-    if (width >= 16 && height >= 4)
-        return StepSse2(cells, scratch, width, height);
-    return StepCountingEachNeighbour(cells, scratch, width, height);
+    return StepVersionOf<true>(version, cells, scratch, width, height);
+}
+
+StepChanges StepBoardWithoutTracking(
+    StepVersion version, unsigned char* cells, unsigned char* scratch, int width, int height)
+{
+    return StepVersionOf<false>(version, cells, scratch, width, height);
 }
 
 StepChanges StepBoard(unsigned char* cells, unsigned char* scratch, int width, int height)

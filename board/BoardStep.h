@@ -31,3 +31,9 @@ bool IsStepVersionAvailable(StepVersion version);
 // take the next narrower one.
 StepChanges StepBoardWith(
     StepVersion version, unsigned char* cells, unsigned char* scratch, int width, int height);
+
+// StepBoardWith without noting where bytes changed: it answers the whole board (or, where the
+// board is too small for vectors, the exact block). The same boards, for measuring what the
+// noting costs.
+StepChanges StepBoardWithoutTracking(
+    StepVersion version, unsigned char* cells, unsigned char* scratch, int width, int height);

@@ -18,7 +18,8 @@ namespace {
 
 constexpr const char* kMagic = "Gridwick0000";
 // Longest magic read: the magic is compared as text ending at its first zero byte, so a longer
-// one may still match, but a stated length beyond this is a wrong magic without reading it.
+// one may still match, but a stated length beyond this is a wrong magic without reading it. A
+// stated length that the file cannot supply is an early end, however long.
 constexpr std::uint64_t kMaxMagicChars = 255;
 constexpr int kMinSize = 10;
 constexpr int kMaxSize = 2000;

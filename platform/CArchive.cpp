@@ -260,11 +260,18 @@ std::uint64_t CArchive::ReadStringLength(bool& sawUnicodeMarker)
     return d;
 }
 
-void CArchive::ReadStringText(std::string& value, std::uint64_t chars, bool unicode)
+void CArchive::RequireStringText(std::uint64_t chars, bool unicode) const
 {
+    // At most 2^32 - 1 characters can be stated, so the byte count cannot overflow.
     const std::uint64_t bytes = unicode ? chars * 2 : chars;
     if (bytes > GetRemaining())
         throw CArchiveException(CArchiveException::endOfFile);
+}
+
+void CArchive::ReadStringText(std::string& value, std::uint64_t chars, bool unicode)
+{
+    RequireStringText(chars, unicode);
+    const std::uint64_t bytes = unicode ? chars * 2 : chars;
     if (bytes > s_nStringLimitForTesting)
         throw CArchiveException(CArchiveException::memory);
     try {
@@ -291,6 +298,9 @@ bool CArchive::ReadString(std::string& value, std::uint64_t maxChars)
 {
     bool unicode = false;
     const std::uint64_t chars = ReadStringLength(unicode);
+    // A length the file cannot supply is an early end, however long; only one it could supply
+    // is measured against the bound.
+    RequireStringText(chars, unicode);
     if (chars > maxChars)
         return false;
     ReadStringText(value, chars, unicode);

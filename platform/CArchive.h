@@ -75,8 +75,9 @@ public:
     CArchive& operator>>(std::uint32_t& value);
     // A string in any form of the archive string encoding; UTF-16 text comes back as UTF-8.
     CArchive& operator>>(std::string& value);
-    // The same for a string the caller knows to be short: a stated length above maxChars
-    // characters answers false at once, with only the length read and nothing allocated.
+    // The same for a string the caller knows to be short. A stated length that the rest of the
+    // data cannot supply raises endOfFile; one it can supply but above maxChars characters
+    // answers false. Either way only the length is read and nothing is allocated.
     bool ReadString(std::string& value, std::uint64_t maxChars);
 
     // The loaded file is not acceptable. message, when not empty, is shown to the user once.
@@ -100,6 +101,8 @@ private:
     // marker came first.
     std::uint64_t ReadStringLength(bool& sawUnicodeMarker);
     void ReadBytes(void* p, std::size_t size);
+    // Raises endOfFile unless the rest of the data holds a string of the stated length.
+    void RequireStringText(std::uint64_t chars, bool unicode) const;
     // Reads the text of a string of the stated length.
     void ReadStringText(std::string& value, std::uint64_t chars, bool unicode);
     // One read from the file into p; raises fileError, or endOfFile when the file shrank.

@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QLibraryInfo>
 #include <QSessionManager>
 
 #include <cstdio>
@@ -17,11 +16,6 @@ CGridwickQtProgram::CGridwickQtProgram(CGridwickApp& app)
     : m_app(app)
     , m_services(app.m_pszAppName)
 {
-    // Qt's own dialogs and buttons speak Japanese, like the rest of the program, whatever the
-    // user's locale.
-    m_bTranslated
-        = m_translator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
-        && QCoreApplication::installTranslator(&m_translator);
     // The window's app id on Wayland (its WM_CLASS on X11) names the desktop entry, so that a
     // dock or task bar finds the entry's name and icon for it.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kGridwickDesktopId).chopped(8));
@@ -51,8 +45,6 @@ CGridwickQtProgram::CGridwickQtProgram(CGridwickApp& app)
 CGridwickQtProgram::~CGridwickQtProgram()
 {
     QObject::disconnect(m_sessionEnd);
-    if (m_bTranslated)
-        QCoreApplication::removeTranslator(&m_translator);
 }
 
 bool CGridwickQtProgram::Start(const CCommandLineInfo& info, const std::string& programPath)

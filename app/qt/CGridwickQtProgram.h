@@ -2,10 +2,10 @@
 
 #include "app/qt/CGridwickQtServices.h"
 #include "app/qt/CQtFrameHost.h"
+#include "app/qt/CQtJapaneseTexts.h"
 
 #include <QMetaObject>
 #include <QSocketNotifier>
-#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -29,7 +29,9 @@ public:
     bool Start(const CCommandLineInfo& info, const std::string& programPath);
 
     // Whether Qt's Japanese translation was found and is installed.
-    bool IsTranslated() const { return m_bTranslated; }
+    bool IsTranslated() const { return m_japanese.IsQtsInstalled(); }
+    // Whether the program's own texts for Qt's dialogs are installed.
+    bool IsOwnTranslationInstalled() const { return m_japanese.IsOwnInstalled(); }
 
     // Ends the run when a signal arrives at fd, the read end of a pipe that the ending signals'
     // handler writes to; take reads one signal's number from it. The application keeps a
@@ -40,7 +42,9 @@ public:
     bool IsEnded() const { return m_bEnded; }
 
     CGridwickApp& m_app;
-    QTranslator m_translator;
+    // Before the services: what Qt names while they are set up (the printer's paper) is named in
+    // Japanese already.
+    CQtJapaneseTexts m_japanese;
     CGridwickQtServices m_services;
     CQtFrameHost m_host;
 
@@ -48,7 +52,6 @@ private:
     // A signal at the watched pipe.
     void OnEndingSignal(int signal);
 
-    bool m_bTranslated = false;
     bool m_bEnded = false;
     std::unique_ptr<QSocketNotifier> m_pSignalNotifier;
     // The application's answer to the desktop session's end.

@@ -21,7 +21,7 @@ CGridwickQtServices::CGridwickQtServices(const std::string& appTitle)
 {
     // Message boxes speak in the dialogs' font.
     if (const DialogTemplate* about = FindDialogTemplate(IDD_ABOUTBOX))
-        m_messages.SetFont(CQtDialogWindow::DialogFont(*about));
+        m_messages.SetFont([about] { return CQtDialogWindow::DialogFont(*about); });
     AfxSetMessageService(&m_messages);
     AfxSetFileDialogService(&m_fileDialogs);
     AfxSetDialogRunner(&m_runner);

@@ -7,6 +7,7 @@
 #include "platform/CFrameWnd.h"
 #include "platform/CWinApp.h"
 #include "platform/qt/CViewWidget.h"
+#include "platform/qt/PlaceWindow.h"
 #include "platform/qt/QtText.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
@@ -79,11 +80,8 @@ CQtMainWindow::CQtMainWindow(CFrameWnd& frame)
     resize(640, 480);
     // The window's place is fixed before it is first shown, in the middle of the screen, so that a
     // dialog over it before then (the board size at start-up) stands where the window will appear.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect placed(QPoint(), size());
-        placed.moveCenter(screen->availableGeometry().center());
-        move(placed.topLeft());
-    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        PlaceClientAreaCentred(*this, screen->availableGeometry());
 }
 
 CQtMainWindow::~CQtMainWindow()

@@ -442,6 +442,11 @@ LONG CFolderRegistry::DoSetValue(const CKeyPath& path, const std::string& name, 
     const LONG error = ReadKeyValues(path, &folder, &values);
     if (error != ERROR_SUCCESS)
         return error;
+    // Start-up sets the same registration values at every start: a value that is already
+    // stored as it stands costs no write.
+    const auto it = values.find(name);
+    if (it != values.end() && it->second == value)
+        return ERROR_SUCCESS;
     values[name] = value;
     return WriteValues(folder, values);
 }

@@ -24,6 +24,7 @@ int CQtDialogRunner::RunModal(CDialog& dlg)
     if (window.result() == 0) {
         if (focusFirst)
             window.FocusFirstTabStop();
+        window.PlaceOverOwner();
         result = window.exec();
     } else {
         // The dialog ended itself while it was set up.

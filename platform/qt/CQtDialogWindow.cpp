@@ -1,4 +1,5 @@
 #include "CQtDialogWindow.h"
+#include "platform/qt/PlaceWindow.h"
 #include "platform/qt/QtText.h"
 
 #include <QCheckBox>
@@ -402,6 +403,16 @@ CRect CQtDialogWindow::GetOwnerWindowRect() const
 CRect CQtDialogWindow::GetClientRect() const
 {
     return CRect{0, 0, width(), height()};
+}
+
+void CQtDialogWindow::PlaceOverOwner()
+{
+    if (testAttribute(Qt::WA_Moved))
+        return;
+    if (const QWidget* owner = parentWidget())
+        PlaceClientAreaCentred(*this, owner->window()->geometry());
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        PlaceClientAreaCentred(*this, screen->availableGeometry());
 }
 
 void CQtDialogWindow::MoveWindow(int x, int y)

@@ -70,6 +70,10 @@ public:
     CRect GetClientRect() const override;
     void MoveWindow(int x, int y) override;
 
+    // Centres the dialog's client area on its owner's, or on the screen's work area when it has no
+    // owner, unless the dialog's code has moved it already.
+    void PlaceOverOwner();
+
     // Focuses the first enabled tab stop, selecting an edit box's text.
     void FocusFirstTabStop();
 

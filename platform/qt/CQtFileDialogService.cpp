@@ -6,16 +6,36 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 
 #include <filesystem>
 #include <system_error>
 
 namespace {
+
+// Qt's own file dialog sizes the columns of its detail view for English samples ("mp3Folder",
+// "128.88 GB"), which cuts Japanese types and dates and may cut headers. Every column but the
+// name is kept as wide as its header and its entries, and the name takes the width that is left;
+// the places beside the view get the width of their longest name. A desktop's native dialog has
+// none of these widgets and is left as it is.
+void FitColumnsToTheirTexts(QFileDialog& dialog)
+{
+    if (auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar")))
+        places->setMinimumWidth(places->sizeHintForColumn(0) + 2 * places->frameWidth());
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (tree == nullptr)
+        return;
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
 
 // "Gridwick ﾌｧｲﾙ (*.gwk)" already names its pattern; a bare name gets it appended.
 QString FilterText(const std::string& filterName, const std::string& pattern)
@@ -217,6 +237,7 @@ std::optional<std::string> CQtFileDialogService::GetOpenFileNameOfTypes(
         names << FilterText(filter.m_strName, filter.m_strPattern);
     names << QFileDialog::tr("All Files (*)");
     dialog.setNameFilters(names);
+    FitColumnsToTheirTexts(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.ChosenPath().empty())
         return std::nullopt;
     return dialog.ChosenPath();
@@ -238,6 +259,7 @@ std::optional<std::string> CQtFileDialogService::GetSaveFileNameOfTypes(
         names << FilterText(filter.m_strName, filter.m_strPattern);
     dialog.setNameFilters(names);
     dialog.setDefaultSuffix(SuffixOf(filters.front().m_strPattern));
+    FitColumnsToTheirTexts(dialog);
     // The suffix follows the type the user picks, and so does the name's own suffix when it is
     // another type's: "無題.gwk" becomes "無題.rle" when RLE is picked.
     QObject::connect(

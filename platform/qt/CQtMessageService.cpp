@@ -33,6 +33,8 @@ int CQtMessageService::MessageBox(const std::string& text, unsigned type)
         owner = m_mainWindow.data();
     QMessageBox box(IconOf(type), ToQt(m_strTitle), ToQt(text), QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
+    if (!m_font && m_fontSource)
+        m_font = m_fontSource();
     if (m_font)
         box.setFont(*m_font);
     switch (type & 0x0F) {

@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
-
 #include <string>
 
 // Message boxes as QMessageBox, under the application's title, over the active dialog or the
@@ -25,10 +25,16 @@ public:
 
     void SetMainWindow(QWidget* window) { m_mainWindow = window; }
     // The font of every box and its buttons from now on; the application's font until set.
-    void SetFont(const QFont& font) { m_font = font; }
+    // font is asked once, when the first box is shown: finding a font costs start-up time.
+    void SetFont(std::function<QFont()> font)
+    {
+        m_fontSource = std::move(font);
+        m_font.reset();
+    }
 
 private:
     std::string m_strTitle;
+    std::function<QFont()> m_fontSource;
     std::optional<QFont> m_font;
     QPointer<QWidget> m_mainWindow;
 };

@@ -24,10 +24,17 @@ const char kNoPrinter[] = "プリンタがインストールされていませ�
 const char kCannotPrint[] = "印刷を開始できませんでした。";
 } // namespace
 
-CQtPrintService::CQtPrintService()
-    : m_printer(QPrinter::HighResolution)
+CQtPrintService::CQtPrintService() = default;
+
+CQtPrintService::~CQtPrintService() = default;
+
+QPrinter& CQtPrintService::Printer()
 {
-    m_printer.setFullPage(false);
+    if (m_pPrinter == nullptr) {
+        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_pPrinter->setFullPage(false);
+    }
+    return *m_pPrinter;
 }
 
 bool CQtPrintService::SelectPrinter(const std::string& name)
@@ -37,15 +44,15 @@ bool CQtPrintService::SelectPrinter(const std::string& name)
     const QPrinterInfo info = QPrinterInfo::printerInfo(ToQt(name));
     if (info.isNull())
         return false;
-    m_printer.setOutputFileName(QString());
-    m_printer.setPrinterName(info.printerName());
+    Printer().setOutputFileName(QString());
+    Printer().setPrinterName(info.printerName());
     return true;
 }
 
 void CQtPrintService::SetPdfOutput(const std::string& path)
 {
-    m_printer.setOutputFormat(QPrinter::PdfFormat);
-    m_printer.setOutputFileName(PathToQt(path));
+    Printer().setOutputFormat(QPrinter::PdfFormat);
+    Printer().setOutputFileName(PathToQt(path));
     m_bPdfFileFixed = true;
 }
 
@@ -71,14 +78,14 @@ QString CQtPrintService::JobPdfPath(const CDocument* pDoc)
 void CQtPrintService::NameJob(const CView& view)
 {
     const CDocument* pDoc = view.GetDocument();
-    m_printer.setDocName(ToQt(pDoc != nullptr ? pDoc->GetTitle() : CDocument::kUntitledTitle));
+    Printer().setDocName(ToQt(pDoc != nullptr ? pDoc->GetTitle() : CDocument::kUntitledTitle));
     m_strJobPdfPath = JobPdfPath(pDoc);
 }
 
 void CQtPrintService::AimPdfOutputAtJob()
 {
-    if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_bPdfFileFixed && !m_strJobPdfPath.isEmpty())
-        m_printer.setOutputFileName(m_strJobPdfPath);
+    if (Printer().outputFormat() == QPrinter::PdfFormat && !m_bPdfFileFixed && !m_strJobPdfPath.isEmpty())
+        Printer().setOutputFileName(m_strJobPdfPath);
 }
 
 QPageSize::PageSizeId CQtPrintService::PaperForLocale(const QLocale& locale)
@@ -88,10 +95,10 @@ QPageSize::PageSizeId CQtPrintService::PaperForLocale(const QLocale& locale)
 
 bool CQtPrintService::HasOutput()
 {
-    if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty())
+    if (Printer().outputFormat() == QPrinter::PdfFormat && !Printer().outputFileName().isEmpty())
         return true;
-    if (m_printer.outputFormat() == QPrinter::NativeFormat && !m_printer.printerName().isEmpty()
-        && !QPrinterInfo::printerInfo(m_printer.printerName()).isNull())
+    if (Printer().outputFormat() == QPrinter::NativeFormat && !Printer().printerName().isEmpty()
+        && !QPrinterInfo::printerInfo(Printer().printerName()).isNull())
         return true;
     QPrinterInfo fallback = QPrinterInfo::defaultPrinter();
     if (fallback.isNull()) {
@@ -101,7 +108,7 @@ bool CQtPrintService::HasOutput()
     }
     if (fallback.isNull())
         return false;
-    m_printer.setPrinterName(fallback.printerName());
+    Printer().setPrinterName(fallback.printerName());
     return true;
 }
 
@@ -119,9 +126,9 @@ bool CQtPrintService::EnsurePrinter()
 void CQtPrintService::EnsurePrinterOrPdf()
 {
     if (!HasOutput()) {
-        m_printer.setOutputFormat(QPrinter::PdfFormat);
+        Printer().setOutputFormat(QPrinter::PdfFormat);
         if (!m_bPdfPaperChosen) {
-            m_printer.setPageSize(QPageSize(PaperForLocale(QLocale())));
+            Printer().setPageSize(QPageSize(PaperForLocale(QLocale())));
             m_bPdfPaperChosen = true;
         }
     }
@@ -135,7 +142,7 @@ bool CQtPrintService::DoPreparePrinting(CPrintInfo* pInfo)
     EnsurePrinterOrPdf();
     if (pInfo->m_bPreview)
         return true;
-    QPrintDialog dialog(&m_printer, m_pParent);
+    QPrintDialog dialog(&Printer(), m_pParent);
     dialog.setMinMax(pInfo->m_nMinPage, pInfo->m_nMaxPage);
     dialog.setFromTo(pInfo->m_nMinPage, pInfo->m_nMaxPage);
     return dialog.exec() == QDialog::Accepted;
@@ -164,16 +171,16 @@ void CQtPrintService::PrintView(CView& view, bool direct)
     NameJob(view);
     if (!view.OnPreparePrinting(&info))
         return;
-    if (m_printer.printRange() == QPrinter::PageRange && m_printer.fromPage() > 0) {
-        info.m_nMinPage = std::max(info.m_nMinPage, m_printer.fromPage());
-        info.m_nMaxPage = std::min(info.m_nMaxPage, m_printer.toPage());
+    if (Printer().printRange() == QPrinter::PageRange && Printer().fromPage() > 0) {
+        info.m_nMinPage = std::max(info.m_nMinPage, Printer().fromPage());
+        info.m_nMaxPage = std::min(info.m_nMaxPage, Printer().toPage());
     }
     QPainter painter;
-    if (info.m_nMinPage > info.m_nMaxPage || !painter.begin(&m_printer)) {
+    if (info.m_nMinPage > info.m_nMaxPage || !painter.begin(&Printer())) {
         AfxMessageBox(kCannotPrint, MB_OK | MB_ICONWARNING);
         return;
     }
-    RunJob(view, painter, CPrinterCaps::FromPrinter(m_printer), info, &m_printer);
+    RunJob(view, painter, CPrinterCaps::FromPrinter(Printer()), info, &Printer());
     painter.end();
 }
 
@@ -184,7 +191,7 @@ void CQtPrintService::PreviewView(CView& view)
     NameJob(view);
     if (!view.OnPreparePrinting(&info))
         return;
-    QPrintPreviewDialog dialog(&m_printer, m_pParent);
+    QPrintPreviewDialog dialog(&Printer(), m_pParent);
     QObject::connect(
         &dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&view, info](QPrinter* printer) {
             QPainter painter;
@@ -214,6 +221,6 @@ void CQtPrintService::PreviewView(CView& view)
 void CQtPrintService::PrintSetup()
 {
     EnsurePrinterOrPdf();
-    QPageSetupDialog dialog(&m_printer, m_pParent);
+    QPageSetupDialog dialog(&Printer(), m_pParent);
     dialog.exec();
 }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPrinter>
 
+#include <memory>
 #include <string>
 
 class CDocument;
@@ -28,6 +29,7 @@ class QWidget;
 class CQtPrintService : public CPrintService {
 public:
     CQtPrintService();
+    ~CQtPrintService() override;
 
     // Dialogs open over parent; null leaves them without one.
     void SetDialogParent(QWidget* parent) { m_pParent = parent; }
@@ -56,7 +58,7 @@ public:
     // is gone. Untitled without a document.
     static QString JobPdfPath(const CDocument* pDoc);
 
-    QPrinter& GetPrinter() { return m_printer; }
+    QPrinter& GetPrinter() { return Printer(); }
 
     // The paper of PDF output without a printer: Letter where locale measures in US units,
     // otherwise A4.
@@ -69,6 +71,9 @@ public:
         CView& view, QPainter& painter, const CPrinterCaps& caps, CPrintInfo& info, QPagedPaintDevice* pages);
 
 private:
+    // The printer, made on first use: setting one up loads the system's print support and asks
+    // it for its printers, which start-up need not wait for.
+    QPrinter& Printer();
     // Whether the printer prints into a named file or onto an installed printer, choosing the
     // default (or else the first) installed printer when it names none that exists.
     bool HasOutput();
@@ -82,7 +87,7 @@ private:
     // Points PDF output at the job's file, unless SetPdfOutput chose one.
     void AimPdfOutputAtJob();
 
-    QPrinter m_printer;
+    std::unique_ptr<QPrinter> m_pPrinter;
     QPointer<QWidget> m_pParent;
     bool m_bPdfPaperChosen = false;
     // Set by SetPdfOutput: every job goes to that file.

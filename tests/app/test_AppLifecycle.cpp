@@ -143,9 +143,11 @@ TEST_F(AppTest, StartWithAFileThatFailsEndsTheProgram)
     std::vector<char> truncated = BoardBytes(10, 10, 0);
     truncated.pop_back();
     const std::string damaged = WriteFile("damaged.gwk", truncated);
+    // A magic that states 2^31 characters in a short file ends early too.
+    const std::string hugeMagic = WriteFile("huge.gwk", {'\xFF', '\xFF', '\xFF', 0, 0, 0, '\x80', 'G'});
     const std::string missing = m_dir / "missing.gwk";
 
-    for (const std::string& path : {damaged, missing}) {
+    for (const std::string& path : {damaged, hugeMagic, missing}) {
         SCOPED_TRACE(path);
         m_log.clear();
         EXPECT_FALSE(Start({path.c_str()}));
@@ -153,8 +155,9 @@ TEST_F(AppTest, StartWithAFileThatFailsEndsTheProgram)
         EXPECT_EQ(m_app.GetDocTemplate()->GetDocument(), nullptr);
         EXPECT_EQ(m_app.m_pMainWnd, nullptr);
     }
-    ASSERT_EQ(m_messages.m_messages.size(), 2u);
+    ASSERT_EQ(m_messages.m_messages.size(), 3u);
     EXPECT_EQ(m_messages.m_messages[0].text, kUnexpectedFormat);
+    EXPECT_EQ(m_messages.m_messages[1].text, kUnexpectedFormat);
     EXPECT_EQ(m_dialogs.GetDialogsRun(), 0);
 }
 

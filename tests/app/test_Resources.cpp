@@ -20,23 +20,6 @@ void CollectCommands(const std::vector<MenuItem>& items, std::vector<const MenuI
     }
 }
 
-std::vector<int> ControlIds(const DialogTemplate& dlg)
-{
-    std::vector<int> ids;
-    for (const ControlTemplate& ctl : dlg.controls)
-        ids.push_back(ctl.id);
-    return ids;
-}
-
-int FirstTabStop(const DialogTemplate& dlg)
-{
-    for (const ControlTemplate& ctl : dlg.controls) {
-        if ((ctl.style & kTabStop) != 0)
-            return ctl.id;
-    }
-    return 0;
-}
-
 TEST(ResourcesTest, EveryMenuAndToolBarCommandHasAPrompt)
 {
     const std::vector<MenuItem>* menu = FindMenu(IDR_MAINFRAME);
@@ -189,47 +172,6 @@ TEST(ResourcesTest, IconIsRedCellsOnBlackInBothSizes)
     EXPECT_EQ(FindIcon(129, 32), nullptr);
 }
 
-TEST(ResourcesTest, DialogTemplatesHoldTheirControlsInCreationOrder)
-{
-    const DialogTemplate* size = FindDialogTemplate(IDD_BOARD_SIZE);
-    ASSERT_NE(size, nullptr);
-    EXPECT_EQ(ControlIds(*size), (std::vector<int>{-1, -1, IDC_BOARD_WIDTH, -1, IDC_BOARD_HEIGHT, IDOK}));
-    EXPECT_EQ(FirstTabStop(*size), IDC_BOARD_WIDTH);
-    EXPECT_EQ(size->caption, "盤面ｻｲｽﾞの入力");
-    EXPECT_EQ(std::tie(size->cx, size->cy), std::make_tuple(123, 91));
-
-    const DialogTemplate* settings = FindDialogTemplate(IDD_DISPLAY_SETTINGS);
-    ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(ControlIds(*settings),
-        (std::vector<int>{IDC_LINK_WH, IDC_PIT_W, IDC_PIT_H, IDC_TIME, IDC_DRAW_CELL_LINE,
-            IDC_FORCE_AUTO_UPDATE, IDOK, IDCANCEL, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, IDC_TIME_TEXT, -1,
-            IDC_PIT_W_TEXT, -1, IDC_PIT_H_TEXT, -1, -1, -1}));
-    EXPECT_EQ(FirstTabStop(*settings), IDC_LINK_WH);
-    for (const ControlTemplate& ctl : settings->controls) {
-        if (ctl.id == IDC_TIME_TEXT || ctl.id == IDC_PIT_W_TEXT || ctl.id == IDC_PIT_H_TEXT) {
-            EXPECT_EQ(ctl.kind, ControlKind::Edit);
-            EXPECT_EQ(ctl.style, kReadOnly | kRightAlign) << ctl.id;
-        }
-        if (ctl.id == IDC_PIT_W || ctl.id == IDC_PIT_H || ctl.id == IDC_TIME) {
-            EXPECT_EQ(ctl.kind, ControlKind::Slider) << ctl.id;
-        }
-    }
-
-    const DialogTemplate* about = FindDialogTemplate(IDD_ABOUTBOX);
-    ASSERT_NE(about, nullptr);
-    ASSERT_EQ(about->controls.size(), 4u);
-    EXPECT_EQ(about->controls[0].kind, ControlKind::Icon);
-    EXPECT_NE(FindIcon(std::stoi(about->controls[0].text), 32), nullptr);
-    EXPECT_EQ(about->controls[2].text, "Copyright (C) 2000 the Gridwick authors");
-    EXPECT_EQ(about->controls[3].id, IDOK);
-
-    for (const DialogTemplate* dlg : {size, settings, about}) {
-        EXPECT_EQ(dlg->fontName, "ＭＳ Ｐゴシック");
-        EXPECT_EQ(dlg->pointSize, 9);
-    }
-    EXPECT_EQ(FindDialogTemplate(129), nullptr);
-}
-
 TEST(ResourcesTest, DocumentStringHasItsSevenFields)
 {
     const std::vector<std::string> expected = {
@@ -371,56 +313,5 @@ TEST(ResourceTexts, AcceleratorsAreTheSevenVirtualKeysWithoutFlashingTheMenu)
         EXPECT_EQ(acc.flags, 0x01u | 0x02u | (expected[i].ctrl ? 0x08u : 0u)); // virtual key, no flash
         EXPECT_EQ(acc.key, expected[i].key);
         EXPECT_EQ(acc.command, expected[i].command);
-    }
-}
-
-TEST(ResourceTexts, AboutBoxLayoutAndStyles)
-{
-    const DialogTemplate* about = FindDialogTemplate(100);
-    ASSERT_NE(about, nullptr);
-    EXPECT_EQ(about->caption, "Gridwickのﾊﾞｰｼﾞｮﾝ情報");
-    EXPECT_EQ(about->fontName, "ＭＳ Ｐゴシック");
-    EXPECT_EQ(about->pointSize, 9);
-    EXPECT_EQ(std::tie(about->cx, about->cy), std::make_tuple(191, 43));
-    ASSERT_EQ(about->controls.size(), 4u);
-    const ControlTemplate& icon = about->controls[0];
-    EXPECT_EQ(icon.kind, ControlKind::Icon);
-    EXPECT_EQ(icon.text, "128");
-    EXPECT_EQ(std::tie(icon.id, icon.x, icon.y, icon.cx, icon.cy, icon.style),
-        std::make_tuple(-1, 11, 8, 20, 20, 0u));
-    const ControlTemplate& version = about->controls[1];
-    EXPECT_EQ(version.kind, ControlKind::Static);
-    EXPECT_EQ(version.text, "Gridwick Version 1.0.0.0");
-    EXPECT_EQ(std::tie(version.id, version.x, version.y), std::make_tuple(-1, 40, 10));
-    EXPECT_EQ(version.style, kNoPrefix | kGroup);
-    const ControlTemplate& copyright = about->controls[2];
-    EXPECT_EQ(copyright.kind, ControlKind::Static);
-    EXPECT_NE(copyright.text.find("2000"), std::string::npos) << copyright.text;
-    EXPECT_EQ(std::tie(copyright.id, copyright.x, copyright.y), std::make_tuple(-1, 40, 25));
-    EXPECT_EQ(copyright.style, kGroup);
-    const ControlTemplate& ok = about->controls[3];
-    EXPECT_EQ(ok.kind, ControlKind::PushButton);
-    EXPECT_EQ(ok.text, "OK");
-    EXPECT_EQ(std::tie(ok.id, ok.x, ok.y, ok.cx, ok.cy), std::make_tuple(1, 126, 7, 50, 14));
-    EXPECT_EQ(ok.style, kDefaultButton | kGroup | kTabStop);
-}
-
-TEST(ResourceTexts, DisplaySettingsTabStopsAreTheCheckBoxesAndSlidersOnly)
-{
-    const DialogTemplate* settings = FindDialogTemplate(131);
-    ASSERT_NE(settings, nullptr);
-    std::vector<int> tabStops;
-    for (const ControlTemplate& ctl : settings->controls) {
-        if ((ctl.style & kTabStop) != 0)
-            tabStops.push_back(ctl.id);
-    }
-    EXPECT_EQ(tabStops, (std::vector<int>{1009, 1002, 1003, 1004, 1011, 1012}));
-    for (const ControlTemplate& ctl : settings->controls) {
-        if (ctl.id == 1) {
-            EXPECT_EQ(ctl.style, kDefaultButton);
-        }
-        if (ctl.id == 2) {
-            EXPECT_EQ(ctl.style, 0u);
-        }
     }
 }

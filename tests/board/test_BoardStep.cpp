@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -148,6 +149,29 @@ TEST(BoardStep, ReportsTheRowsItChangedInEveryVersion)
                 EXPECT_EQ(changes.top, c.top) << c.name << ", width " << width;
                 EXPECT_EQ(changes.bottom, c.bottom) << c.name << ", width " << width;
                 EXPECT_EQ(changes.IsEmpty(), c.top == c.bottom) << c.name << ", width " << width;
+            }
+        }
+    }
+}
+
+// The step without noting its changes, kept to measure what the noting costs, steps the same
+// boards and answers the whole board.
+TEST(BoardStep, UntrackedStepGivesTheSameBoardsInEveryVersion)
+{
+    std::mt19937 rng(5511);
+    for (const StepVersion version : {StepVersion::Sse2, StepVersion::Avx2, StepVersion::Avx512}) {
+        if (!IsStepVersionAvailable(version))
+            continue;
+        for (const auto& [width, height] : {std::pair{200, 150}, std::pair{65, 9}, std::pair{129, 4}}) {
+            Board tracked = RandomBoard(rng, width, height, 35);
+            Board untracked = tracked;
+            Board scratch(tracked.size(), 0);
+            for (int g = 0; g < 5; ++g) {
+                StepBoardWith(version, tracked.data(), scratch.data(), width, height);
+                const StepChanges whole
+                    = StepBoardWithoutTracking(version, untracked.data(), scratch.data(), width, height);
+                ASSERT_EQ(untracked, tracked) << width << " x " << height << ", generation " << g + 1;
+                EXPECT_EQ(whole, (StepChanges{0, 0, width, height}));
             }
         }
     }

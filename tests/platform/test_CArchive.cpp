@@ -123,8 +123,8 @@ TEST(CArchive, StatedLengthBeyondTheDataIsAnEarlyEndBeforeAnyAllocation)
     }
 }
 
-// A bounded read refuses a longer stated length before reading or allocating any of it, also
-// where the data could supply it.
+// A bounded read refuses a longer stated length before reading or allocating any of it where the
+// data could supply it, and ends early where it could not, however far beyond the bound.
 TEST(CArchive, BoundedStringReadRefusesALongerLengthUnread)
 {
     CScopedHook<std::uint64_t> limit(CArchive::s_nStringLimitForTesting, 4);
@@ -139,7 +139,6 @@ TEST(CArchive, BoundedStringReadRefusesALongerLengthUnread)
     const Case cases[] = {
         {{3, 'a', 'b', 'c', '!'}, true, "abc", 1},
         {longText, false, "", 6},
-        {{0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80, 'a'}, false, "", 1},
         {{0xFF, 0xFE, 0xFF, 4, 'a', 0, 'b', 0, 'c', 0, 'd', 0}, false, "", 8},
         {{0xFF, 0xFE, 0xFF, 2, 'a', 0, 'b', 0}, true, "ab", 0},
     };
@@ -149,6 +148,27 @@ TEST(CArchive, BoundedStringReadRefusesALongerLengthUnread)
         EXPECT_EQ(in.ReadString(text, 3), c.accepted) << c.text;
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(in.GetRemaining(), c.remaining);
+    }
+
+    const Bytes pastTheEnd[] = {
+        {6, 'x', 'x', 'x', 'x', 'x'},
+        {2, 'a'},
+        {0xFF, 0xFD, 0xFF, 'a'},
+        {0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80, 'a'},
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+        {0xFF, 0xFE, 0xFF, 2, 'a', 0, 'b'},
+        {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80},
+    };
+    for (const Bytes& bytes : pastTheEnd) {
+        CArchive in(bytes.data(), bytes.size());
+        std::string text;
+        try {
+            in.ReadString(text, 3);
+            ADD_FAILURE() << "a length past the end was read, " << bytes.size() << " bytes";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile) << bytes.size() << " bytes";
+        }
+        EXPECT_EQ(text, "");
     }
 }
 

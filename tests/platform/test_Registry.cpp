@@ -423,6 +423,26 @@ TEST_F(FolderRegistry, ReplacesTheValuesFileAsAWhole)
     m_reg.CloseKey(key);
 }
 
+// Start-up sets its registration again at every start: a value stored as it stands is not
+// written again, while one of another type or text is.
+TEST_F(FolderRegistry, SettingAValueToWhatItHoldsWritesNothing)
+{
+    HKEY key = 0;
+    ASSERT_EQ(m_reg.CreateKey(HKEY_CURRENT_USER, "K", &key), ERROR_SUCCESS);
+    ASSERT_EQ(m_reg.SetStringValue(key, "a", "1"), ERROR_SUCCESS);
+    const fs::path values = KeyFolder("K/.values");
+    const fs::path seen = m_folder.Path() / "seen.values";
+    fs::create_hard_link(values, seen);
+    ASSERT_EQ(m_reg.SetStringValue(key, "a", "1"), ERROR_SUCCESS);
+    EXPECT_TRUE(fs::equivalent(values, seen));
+    ASSERT_EQ(m_reg.SetIntValue(key, "a", 1), ERROR_SUCCESS);
+    EXPECT_FALSE(fs::equivalent(values, seen));
+    std::int32_t number = 0;
+    EXPECT_EQ(m_reg.QueryIntValue(key, "a", &number), ERROR_SUCCESS);
+    EXPECT_EQ(number, 1);
+    m_reg.CloseKey(key);
+}
+
 TEST_F(FolderRegistry, IgnoresBadLinesOfAHandEditedValuesFile)
 {
     HKEY key = 0;

@@ -20,14 +20,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
@@ -35,10 +38,17 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTranslator>
+#include <QTreeView>
 #include <QUrl>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -83,6 +93,29 @@ bool AnyMainWindowShown()
     return false;
 }
 
+// Records every text that Qt looks up and no catalogue answers. Installed before the program's
+// catalogues, it is asked only after all of them came back empty.
+class CUntranslatedTexts : public QTranslator {
+public:
+    CUntranslatedTexts() { QCoreApplication::installTranslator(this); }
+    // From now on: installing this translator asks for Qt's layout direction at once, before
+    // any catalogue is there to answer.
+    void Arm() { m_bArmed = true; }
+    ~CUntranslatedTexts() override { QCoreApplication::removeTranslator(this); }
+    bool isEmpty() const override { return false; }
+    QString translate(
+        const char* context, const char* source, const char* /*disambiguation*/, int /*n*/) const override
+    {
+        // Reading a shortcut such as "Alt+Left" looks up key names one after another until one
+        // matches; none of them is shown.
+        if (m_bArmed && std::strcmp(context, "QShortcut") != 0)
+            m_texts.insert(std::string(context) + ": " + source);
+        return {};
+    }
+    bool m_bArmed = false;
+    mutable std::set<std::string> m_texts;
+};
+
 // A program started on a new 100 x 100 board (the board-size dialog cancelled), its window
 // shown and active.
 class StartedProgram : public ::testing::Test {
@@ -101,6 +134,7 @@ protected:
     }
     void SetUp() override
     {
+        m_untranslated.Arm();
         // A long interval: no tick comes between the steps of a test.
         m_gw.SetStoredSetting("AutoUpdateTime", 10000);
     }
@@ -114,6 +148,7 @@ protected:
         return texts;
     }
 
+    CUntranslatedTexts m_untranslated;
     GridwickHarness m_gw;
     CQtMainWindow* m_window = nullptr;
 };
@@ -859,6 +894,100 @@ TEST_F(StartedProgram, QtsOwnButtonsSpeakJapanese)
     EXPECT_TRUE(buttons[2].contains(QStringLiteral("キャンセル"))) << buttons.join(u'|').toStdString();
 }
 
+// Qt's file, print, printer properties, preview and page setup dialogs as the program opens
+// them: every text that Qt looks up has a Japanese translation, Qt's or the program's own.
+TEST_F(StartedProgram, QtsOwnDialogsLeaveNoTextUntranslated)
+{
+    Start();
+    ASSERT_TRUE(m_gw.m_program.IsTranslated());
+    ASSERT_TRUE(m_gw.m_program.IsOwnTranslationInstalled());
+    QString pagesOption;
+    ModalScript script;
+    script.Expect("開く", [](QWidget* dialog) {
+        qobject_cast<QFileDialog*>(dialog)->setViewMode(QFileDialog::Detail);
+        QTest::qWait(200);
+        PressEscape(dialog);
+    });
+    script.Expect("名前を付けて保存", PressEscape);
+    script.Expect("印刷", [&](QWidget* dialog) {
+        auto* pages = dialog->findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+        pagesOption = pages != nullptr ? pages->text() : QString();
+        if (auto* properties = dialog->findChild<QPushButton*>(QStringLiteral("properties")))
+            properties->click();
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    script.Expect("プリンタのプロパティ", [](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+    script.Expect("印刷のプレビュー: 無題", [](QWidget* dialog) { dialog->close(); });
+    script.Expect("ページ設定", [](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+    for (unsigned id :
+        {ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP})
+        m_window->Action(id)->trigger();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(pagesOption, QStringLiteral("ページ指定"));
+    std::string untranslated;
+    for (const std::string& text : m_untranslated.m_texts)
+        untranslated += text + "\n";
+    EXPECT_EQ(untranslated, "");
+}
+
+// In the file dialogs' detail view every header is whole, and so is every entry but a long
+// name: a folder's type, a file's size, type and date.
+TEST_F(StartedProgram, FileDialogShowsWholeHeadersTypesSizesAndDates)
+{
+    Start();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("サブフォルダ")));
+    QFile board(dir.filePath(QStringLiteral("glider.gwk")));
+    ASSERT_TRUE(board.open(QIODevice::WriteOnly));
+    board.write(QByteArray(121, '\0'));
+    board.close();
+
+    QStringList cut;
+    QString folderType;
+    ModalScript script;
+    script.Expect("開く", [&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        dialog->setViewMode(QFileDialog::Detail);
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+        ASSERT_NE(tree, nullptr);
+        ASSERT_NE(places, nullptr);
+        const QAbstractItemModel* model = tree->model();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(tree->rootIndex()) == 2; }, 5000));
+        QTest::qWait(200);
+        const QHeaderView* header = tree->header();
+        const QFontMetrics headerMetrics(header->font());
+        const QFontMetrics entryMetrics(tree->font());
+        for (int column = 0; column < header->count(); ++column) {
+            const QString title = model->headerData(column, Qt::Horizontal).toString();
+            if (headerMetrics.horizontalAdvance(title) >= header->sectionSize(column))
+                cut.append(title);
+            for (int row = 0; column > 0 && row < model->rowCount(tree->rootIndex()); ++row) {
+                const QString text = model->index(row, column, tree->rootIndex()).data().toString();
+                if (entryMetrics.horizontalAdvance(text) >= header->sectionSize(column))
+                    cut.append(text);
+                if (model->index(row, 0, tree->rootIndex()).data().toString()
+                        == QStringLiteral("サブフォルダ")
+                    && column == 2)
+                    folderType = text;
+            }
+        }
+        // The places' names stand whole beside the view.
+        for (int row = 0; row < places->model()->rowCount(); ++row) {
+            const QString name = places->model()->index(row, 0).data().toString();
+            if (places->fontMetrics().horizontalAdvance(name) >= places->viewport()->width())
+                cut.append(name);
+        }
+        PressEscape(dialog);
+    });
+    EXPECT_EQ(m_gw.m_program.m_services.m_fileDialogs.GetOpenFileName(
+                  dir.path().toStdString(), "Gridwick ﾌｧｲﾙ (*.gwk)", "*.gwk"),
+        std::nullopt);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(cut.join(u'|').toStdString(), "");
+    EXPECT_EQ(folderType, QStringLiteral("フォルダ"));
+}
+
 TEST_F(StartedProgram, MessageBoxesUseTheDialogFont)
 {
     Start();
@@ -975,27 +1104,36 @@ TEST_F(StartedProgram, RecentFileMenuNamesAreShortenedToThirtyCharacters)
         << FileMenuTexts();
 }
 
+// Client areas: the frames a window manager draws around them differ, and this test also runs
+// under an X server with and without a window manager.
 TEST(StartUp, TheBoardSizeDialogStandsWhereTheMainWindowWillAppear)
 {
     GridwickHarness gw;
-    QPoint dialogCentre;
+    QRect dialogArea;
     ModalScript script;
     script.Expect(kBoardSizeTitle, [&](QWidget* dialog) {
-        dialogCentre = dialog->frameGeometry().center();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        // A window manager may still be placing it.
+        QTest::qWait(300);
+        dialogArea = dialog->geometry();
         PressEscape(dialog);
     });
     ASSERT_TRUE(gw.Start());
     EXPECT_TRUE(script.Done());
     ASSERT_NE(gw.Window(), nullptr);
-    const QPoint windowCentre = gw.Window()->frameGeometry().center();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(gw.Window()));
+    QTest::qWait(300);
+    const QRect windowArea = gw.Window()->geometry();
     const QPoint screenCentre = gw.Window()->screen()->availableGeometry().center();
-    // Within a few pixels: the window settles its size when it is first shown.
-    EXPECT_LE((dialogCentre - windowCentre).manhattanLength(), 8)
-        << dialogCentre.x() << "," << dialogCentre.y() << " vs " << windowCentre.x() << ","
-        << windowCentre.y();
-    EXPECT_LE((windowCentre - screenCentre).manhattanLength(), 8)
-        << windowCentre.x() << "," << windowCentre.y() << " vs " << screenCentre.x() << ","
-        << screenCentre.y();
+    auto text = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x"
+            + std::to_string(r.height());
+    };
+    // Within a pixel or two of rounding each way.
+    EXPECT_LE((dialogArea.center() - windowArea.center()).manhattanLength(), 3)
+        << "dialog " << text(dialogArea) << ", window " << text(windowArea);
+    EXPECT_LE((windowArea.center() - screenCentre).manhattanLength(), 3)
+        << "window " << text(windowArea) << ", screen centre " << screenCentre.x() << "," << screenCentre.y();
 }
 
 // Save As on a board whose name holds double quotes, the proposal accepted: the board goes to its
