@@ -66,7 +66,7 @@ bool CGridwickApp::InitInstance(
         [] { return std::make_unique<CGridwickView>(); }, host);
 
     RegisterShellFileTypes(GetRegistry(), m_strProgramPath);
-    RegisterDesktopFileTypes(m_desktop, m_strProgramPath);
+    RegisterDesktopFileTypes(GetDesktop(), m_strProgramPath);
 
     // Started to serve an automation client: no client can reach this process here, so it ends
     // with no window, and the automation entries stay as they are.
@@ -90,7 +90,7 @@ bool CGridwickApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo)
         PrintFile(cmdInfo);
         return false;
     case CCommandLineInfo::AppUnregister: {
-        const bool desktopRemoved = UnregisterDesktopFileTypes(m_desktop);
+        const bool desktopRemoved = UnregisterDesktopFileTypes(GetDesktop());
         const bool removed = Unregister(GetRegistry()) && desktopRemoved;
         if (!cmdInfo.m_bRunEmbedded)
             AfxMessageBox(

@@ -2,7 +2,6 @@
 
 #include "platform/CCommandLineInfo.h"
 #include "platform/CWinApp.h"
-#include "platform/posix/XdgDesktop.h"
 
 #include <memory>
 #include <string>
@@ -12,8 +11,8 @@ class CFrameHost;
 class CSingleDocTemplate;
 
 // The application: start-up from the command line, the application's commands and the end.
-// The Qt main constructs it, installs the services, calls InitInstance, runs the message loop
-// while it answered true, then calls ExitInstance, and destroys it before the QApplication.
+// The Qt main constructs it, installs the services (the system's among them), calls InitInstance, runs the
+// message loop while it answered true, then calls ExitInstance, and destroys it before the QApplication.
 class CGridwickApp : public CWinApp {
 public:
     CGridwickApp();
@@ -62,8 +61,6 @@ private:
 
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
     std::string m_strProgramPath;
-    // The user's desktop folders, as the environment names them at construction.
-    CXdgDesktop m_desktop;
     bool m_bUnregistering = false;
     bool m_bExited = false;
 };

@@ -1,5 +1,6 @@
 #include "app/DesktopRegistration.h"
 
+#include "platform/DesktopEntry.h"
 #include "platform/PngEncoder.h"
 #include "res/DesktopIcons.h"
 
@@ -53,14 +54,14 @@ CXdgAssociation GridwickAssociation()
     return {kGridwickDesktopId, kGridwickBoardMimeType};
 }
 
-bool RegisterDesktopFileTypes(CXdgDesktop& desktop, const std::string& programPath)
+bool RegisterDesktopFileTypes(CDesktopIntegration& desktop, const std::string& programPath)
 {
     if (desktop.IsInstalledSystemWide(kGridwickDesktopId, programPath))
         return true;
     return desktop.Install(GridwickDesktopFiles(programPath), GridwickAssociation());
 }
 
-bool UnregisterDesktopFileTypes(CXdgDesktop& desktop)
+bool UnregisterDesktopFileTypes(CDesktopIntegration& desktop)
 {
     std::vector<std::string> paths;
     for (const CXdgFile& file : GridwickDesktopFiles(std::string()))

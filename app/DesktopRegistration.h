@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/posix/XdgDesktop.h"
+#include "platform/DesktopIntegration.h"
 
 #include <string>
 #include <vector>
@@ -32,8 +32,8 @@ CXdgAssociation GridwickAssociation();
 // whole system (a desktop entry of ours in the system's data folders runs this same program):
 // only what is missing or differs, then the default association of the board type when it has
 // none. Answers true when nothing needed writing or everything was written.
-bool RegisterDesktopFileTypes(CXdgDesktop& desktop, const std::string& programPath);
+bool RegisterDesktopFileTypes(CDesktopIntegration& desktop, const std::string& programPath);
 
 // Removes exactly the per-user files and the association line that RegisterDesktopFileTypes
 // writes. True when none of them is left.
-bool UnregisterDesktopFileTypes(CXdgDesktop& desktop);
+bool UnregisterDesktopFileTypes(CDesktopIntegration& desktop);

@@ -38,7 +38,6 @@ std::string FileErrorMessage(const std::string& path, int error, bool writing)
     case EROFS:
         return name + " へのｱｸｾｽが拒否されました。";
     case ENOSPC:
-    case EDQUOT:
     case EFBIG:
         return "ﾃﾞｨｽｸの空き容量が足りないため、" + name + " に書き込めません。";
     case ENAMETOOLONG:

@@ -6,7 +6,8 @@
 #include <string>
 
 // The files the document life cycle reads and writes, behind one small interface so that the
-// life cycle keeps only its rules. Errors are errno numbers (<cerrno>); 0 is success.
+// life cycle keeps only its rules. Errors are the errno numbers of <cerrno> that the C++ standard
+// names (a full quota, say, is ENOSPC); 0 is success.
 
 // An open file. Reads and writes go on from the current position, which starts at 0.
 class CFile {
@@ -18,7 +19,7 @@ public:
     // Writes all size bytes, or answers the error that stopped it.
     virtual int Write(const void* p, std::size_t size) = 0;
     // Makes sure the file system holds room for a file of size bytes, without changing what the
-    // file holds; the file may grow. ENOSPC (or EDQUOT) when there is none.
+    // file holds; the file may grow. ENOSPC when there is none.
     virtual int Reserve(std::uint64_t size) = 0;
     // Cuts or extends the file to size bytes.
     virtual int Truncate(std::uint64_t size) = 0;
@@ -71,7 +72,9 @@ public:
     virtual std::string CurrentFolder() = 0;
 };
 
-// The file system the life cycle uses: the one in AfxFileSystemHook, else the system's own.
+// The file system the life cycle uses: the one in AfxFileSystemHook, else the one installed in
+// the application object (CWinApp::SetSystemServices).
 CFileSystem& AfxGetFileSystem();
-// Null, or a file system that replaces the system's own. For tests.
+// Null, or a file system that replaces the application's: for tests, and for code that runs
+// without an application object.
 CFileSystem*& AfxFileSystemHook();

@@ -1,15 +1,15 @@
-#include "CUninstConfirmDlg.h"
+#include "uninstall/CUninstConfirmDlg.h"
 
-#include "CUninstResultDlg.h"
-#include "CenterDialog.h"
-#include "Notice.h"
-#include "RemoveUserData.h"
-#include "UninstResource.h"
-#include "platform/posix/XdgDesktop.h"
+#include "uninstall/CUninstResultDlg.h"
+#include "uninstall/CenterDialog.h"
+#include "uninstall/Notice.h"
+#include "uninstall/RemoveUserData.h"
+#include "uninstall/UninstResource.h"
 
-CUninstConfirmDlg::CUninstConfirmDlg(CRegistry& registry)
+CUninstConfirmDlg::CUninstConfirmDlg(CRegistry& registry, CDesktopIntegration& desktop)
     : CDialog(IDD_UNINST_CONFIRM)
     , m_registry(registry)
+    , m_desktop(desktop)
 { }
 
 bool CUninstConfirmDlg::OnInitDialog()
@@ -23,8 +23,7 @@ bool CUninstConfirmDlg::OnInitDialog()
 
 void CUninstConfirmDlg::OnOK()
 {
-    CXdgDesktop desktop;
-    CUninstResultDlg result(RemoveUserData(m_registry, desktop));
+    CUninstResultDlg result(RemoveUserData(m_registry, m_desktop));
     result.DoModal();
     EndDialog(IDOK);
 }

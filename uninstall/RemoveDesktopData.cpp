@@ -1,4 +1,4 @@
-#include "RemoveDesktopData.h"
+#include "uninstall/RemoveDesktopData.h"
 
 std::vector<std::string> UninstDesktopFiles()
 {
@@ -14,7 +14,7 @@ std::vector<std::string> UninstDesktopFiles()
     return files;
 }
 
-bool RemoveDesktopData(CXdgDesktop& desktop)
+bool RemoveDesktopData(CDesktopIntegration& desktop)
 {
     return desktop.Remove(UninstDesktopFiles(), {kUninstDesktopId, kUninstBoardMimeType});
 }

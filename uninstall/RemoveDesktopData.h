@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/posix/XdgDesktop.h"
+#include "platform/DesktopIntegration.h"
 
 #include <string>
 #include <vector>
@@ -16,4 +16,4 @@ std::vector<std::string> UninstDesktopFiles();
 
 // Removes those files and Gridwick's entry from the board type's default association, and
 // updates the user's desktop and MIME databases. True when none of them is left.
-bool RemoveDesktopData(CXdgDesktop& desktop);
+bool RemoveDesktopData(CDesktopIntegration& desktop);

@@ -1,9 +1,9 @@
-#include "RemoveUserData.h"
+#include "uninstall/RemoveUserData.h"
 
-#include "RemoveDesktopData.h"
-#include "RemoveRegistryData.h"
+#include "uninstall/RemoveDesktopData.h"
+#include "uninstall/RemoveRegistryData.h"
 
-bool RemoveUserData(CRegistry& registry, CXdgDesktop& desktop)
+bool RemoveUserData(CRegistry& registry, CDesktopIntegration& desktop)
 {
     const bool desktopRemoved = RemoveDesktopData(desktop);
     RemoveRegistryData(registry);

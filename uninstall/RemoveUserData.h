@@ -1,9 +1,9 @@
 #pragma once
 
 class CRegistry;
-class CXdgDesktop;
+class CDesktopIntegration;
 
 // Removes everything that Gridwick keeps per user, as far as it can: its registry data and its
 // desktop files and association. Returns true when none of it is left, false when some data
 // remained; the result dialog shows which. Each kind of per-user data is removed and checked here.
-bool RemoveUserData(CRegistry& registry, CXdgDesktop& desktop);
+bool RemoveUserData(CRegistry& registry, CDesktopIntegration& desktop);

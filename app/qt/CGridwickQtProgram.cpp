@@ -1,7 +1,8 @@
-#include "CGridwickQtProgram.h"
+#include "app/qt/CGridwickQtProgram.h"
 
 #include "app/CGridwickApp.h"
 #include "app/qt/CQtMainWindow.h"
+#include "platform/SystemServices.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -10,6 +11,9 @@ CGridwickQtProgram::CGridwickQtProgram(CGridwickApp& app)
     : m_app(app)
     , m_services(app.m_pszAppName)
 {
+    // The system's files, registry and desktop; whoever runs the program in a process of its own
+    // may replace one after this (a registry in memory, say) before Start.
+    m_app.SetSystemServices(CreateSystemServices());
     // Qt's own dialogs and buttons speak Japanese, like the rest of the program, whatever the
     // user's locale.
     m_bTranslated

@@ -1,6 +1,6 @@
-#include "PosixFileSystem.h"
+#include "platform/posix/PosixFileSystem.h"
 
-#include "UniqueFd.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <cerrno>
 #include <climits>
@@ -13,6 +13,12 @@
 
 namespace {
 
+// An error in the terms of the interface, the standard's errno values: a full quota is no room.
+int StandardError(int error)
+{
+    return error == EDQUOT ? ENOSPC : error;
+}
+
 class CPosixFile : public CFile {
 public:
     explicit CPosixFile(CUniqueFd fd)
@@ -22,7 +28,7 @@ public:
     std::int64_t Read(void* p, std::size_t size) override
     {
         const ssize_t got = RetryOnInterrupt([&] { return ::read(m_fd.Get(), p, size); });
-        return got < 0 ? -static_cast<std::int64_t>(errno) : static_cast<std::int64_t>(got);
+        return got < 0 ? -static_cast<std::int64_t>(StandardError(errno)) : static_cast<std::int64_t>(got);
     }
 
     int Write(const void* p, std::size_t size) override
@@ -31,7 +37,7 @@ public:
         while (size > 0) {
             const ssize_t put = RetryOnInterrupt([&] { return ::write(m_fd.Get(), in, size); });
             if (put < 0)
-                return errno;
+                return StandardError(errno);
             if (put == 0)
                 return EIO;
             in += put;
@@ -51,12 +57,12 @@ public:
         if (error == 0)
             return 0;
         if (error != EOPNOTSUPP && error != EINVAL)
-            return error;
+            return StandardError(error);
         // The file system cannot reserve: compare the growth with its free room instead.
         struct stat st { };
         struct statvfs vfs { };
         if (::fstat(m_fd.Get(), &st) != 0 || ::fstatvfs(m_fd.Get(), &vfs) != 0)
-            return errno;
+            return StandardError(errno);
         const std::uint64_t current = static_cast<std::uint64_t>(st.st_size);
         const std::uint64_t free = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
         return size > current && size - current > free ? ENOSPC : 0;
@@ -66,10 +72,10 @@ public:
     {
         return RetryOnInterrupt([&] { return ::ftruncate(m_fd.Get(), static_cast<off_t>(size)); }) == 0
             ? 0
-            : errno;
+            : StandardError(errno);
     }
 
-    int Sync() override { return ::fsync(m_fd.Get()) == 0 ? 0 : errno; }
+    int Sync() override { return ::fsync(m_fd.Get()) == 0 ? 0 : StandardError(errno); }
 
     int Close() override
     {
@@ -77,7 +83,7 @@ public:
             return EBADF;
         // The descriptor is gone after close whatever it answers; an EINTR is not retried.
         const int result = ::close(m_fd.Release());
-        return result == 0 || errno == EINTR ? 0 : errno;
+        return result == 0 || errno == EINTR ? 0 : StandardError(errno);
     }
 
 private:
@@ -91,12 +97,12 @@ std::unique_ptr<CFile> OpenRegular(const std::string& path, int access, std::uin
 {
     CUniqueFd fd(RetryOnInterrupt([&] { return ::open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC); }));
     if (!fd) {
-        *error = errno;
+        *error = StandardError(errno);
         return nullptr;
     }
     struct stat st { };
     if (::fstat(fd.Get(), &st) != 0) {
-        *error = errno;
+        *error = StandardError(errno);
         return nullptr;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -130,11 +136,11 @@ std::unique_ptr<CFile> CPosixFileSystem::CreateUnique(const std::string& folder,
     name += prefix + "XXXXXX" + suffix;
     CUniqueFd fd(::mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC));
     if (!fd) {
-        *error = errno;
+        *error = StandardError(errno);
         return nullptr;
     }
     if (::fchmod(fd.Get(), static_cast<mode_t>(mode)) != 0) {
-        *error = errno;
+        *error = StandardError(errno);
         ::unlink(name.c_str());
         return nullptr;
     }
@@ -185,12 +191,12 @@ std::string CPosixFileSystem::ResolveLinks(const std::string& path, int* error)
 
 int CPosixFileSystem::Rename(const std::string& from, const std::string& to)
 {
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : StandardError(errno);
 }
 
 int CPosixFileSystem::Remove(const std::string& path)
 {
-    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+    return ::unlink(path.c_str()) == 0 ? 0 : StandardError(errno);
 }
 
 unsigned CPosixFileSystem::NewFileMode()

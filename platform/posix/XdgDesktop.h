@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DesktopIntegration.h"
+
 #include <string>
 #include <vector>
 
@@ -14,27 +16,7 @@ std::string XdgConfigHome();
 // The absolute folders of $XDG_DATA_DIRS, or /usr/local/share and /usr/share when there are none.
 std::vector<std::string> XdgDataDirs();
 
-// One argument of a desktop entry's Exec key, quoted and escaped so that the entry's reader
-// gets text back unchanged: double quotes around it when it holds a reserved character, and
-// the escapes of the entry's string values on top.
-std::string QuoteDesktopExecArgument(const std::string& text);
-// The program of an Exec value: its first argument with the escapes undone; empty when the
-// value is empty or its quoting is broken.
-std::string DesktopExecProgram(const std::string& execValue);
-
-// A file of the registration: its path below the data folder and its content.
-struct CXdgFile {
-    std::string m_strPath;
-    std::string m_strContent;
-};
-
-// Which desktop entry opens which file type by default.
-struct CXdgAssociation {
-    std::string m_strDesktopId; // e.g. "org.example.App.desktop"
-    std::string m_strMimeType; // e.g. "application/x-example"
-};
-
-class CXdgDesktop {
+class CXdgDesktop : public CDesktopIntegration {
 public:
     // The folders of the environment.
     CXdgDesktop();
@@ -42,7 +24,7 @@ public:
 
     // Whether one of the system's data folders holds applications/<desktopId> whose Exec starts
     // the program at programPath (the same file, whatever the spelling of the path).
-    bool IsInstalledSystemWide(const std::string& desktopId, const std::string& programPath) const;
+    bool IsInstalledSystemWide(const std::string& desktopId, const std::string& programPath) const override;
 
     // Writes each file that is missing or differs (a temporary file renamed into place, mode
     // 0644, folders created as needed); makes the association the type's default in
@@ -50,16 +32,15 @@ public:
     // then, when something below applications/ or mime/ changed, runs update-desktop-database or
     // update-mime-database on that folder and waits for it. Tools that are not installed are
     // skipped. True when every file holds its content afterwards.
-    bool Install(const std::vector<CXdgFile>& files, const CXdgAssociation& association);
+    bool Install(const std::vector<CXdgFile>& files, const CXdgAssociation& association) override;
 
     // Removes the files at paths (below the data folder) and the association's desktop entry
     // from the type's default in mimeapps.list (the line goes when nothing else is left on it),
     // then updates the databases as Install does. Nothing else is touched. True when none of the
     // files is left and the default no longer names the entry.
-    bool Remove(const std::vector<std::string>& paths, const CXdgAssociation& association);
+    bool Remove(const std::vector<std::string>& paths, const CXdgAssociation& association) override;
 
-    // Whether any of the files at paths exists, or the type's default names the entry.
-    bool IsAnyLeft(const std::vector<std::string>& paths, const CXdgAssociation& association) const;
+    bool IsAnyLeft(const std::vector<std::string>& paths, const CXdgAssociation& association) const override;
 
     // The desktop entries that mimeapps.list names as the type's default, in order.
     std::vector<std::string> DefaultApplications(const std::string& mimeType) const;

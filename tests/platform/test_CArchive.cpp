@@ -1,6 +1,6 @@
 #include "platform/CArchive.h"
 
-#include "platform/FileSystem.h"
+#include "platform/posix/PosixFileSystem.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -164,7 +164,7 @@ TEST(CArchive, FileArchiveReadsAcrossBuffersAndStopsAtTheStatedSize)
         data[i] = static_cast<unsigned char>(i * 31 + i / 256);
     {
         int error = 0;
-        std::unique_ptr<CFile> file = AfxGetFileSystem().OpenWrite(path, &error);
+        std::unique_ptr<CFile> file = CPosixFileSystem().OpenWrite(path, &error);
         ASSERT_NE(file, nullptr) << error;
         CArchive out(*file, CArchive::store);
         out.Write(data.data(), 65530);
@@ -176,7 +176,7 @@ TEST(CArchive, FileArchiveReadsAcrossBuffersAndStopsAtTheStatedSize)
     const std::uint64_t written = 65530 + 3 + 300 + 1000 + data.size();
     std::uint64_t size = 0;
     int error = 0;
-    std::unique_ptr<CFile> file = AfxGetFileSystem().OpenRead(path, &size, &error);
+    std::unique_ptr<CFile> file = CPosixFileSystem().OpenRead(path, &size, &error);
     ASSERT_NE(file, nullptr) << error;
     ASSERT_EQ(size, written);
 
@@ -206,7 +206,7 @@ TEST(CArchive, WriteToAClosedFileRaisesAFileError)
     const std::string path = dir / "closed";
     std::ofstream(path).close();
     int error = 0;
-    std::unique_ptr<CFile> file = AfxGetFileSystem().OpenWrite(path, &error);
+    std::unique_ptr<CFile> file = CPosixFileSystem().OpenWrite(path, &error);
     ASSERT_NE(file, nullptr) << error;
     ASSERT_EQ(file->Close(), 0);
     CArchive out(*file, CArchive::store);

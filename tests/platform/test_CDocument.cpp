@@ -151,7 +151,8 @@ class DocumentTest : public ::testing::Test {
 protected:
     DocumentTest()
     {
-        m_app.SetRegistry(std::make_shared<CMemoryRegistry>());
+        m_app.SetSystemServices({.m_pFileSystem = std::make_shared<CPosixFileSystem>(),
+            .m_pRegistry = std::make_shared<CMemoryRegistry>()});
         m_app.LoadStdProfileSettings(4);
         m_doc.SetDocTemplate(&m_template);
         AfxResetDialogFolders("/start");

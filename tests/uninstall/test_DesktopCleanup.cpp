@@ -5,6 +5,8 @@
 #include "app/CGridwickApp.h"
 #include "app/DesktopRegistration.h"
 #include "platform/MemoryRegistry.h"
+#include "platform/SystemServices.h"
+#include "platform/posix/XdgDesktop.h"
 #include "res/Resources.h"
 #include "tests/support/DesktopHome.h"
 #include "tests/support/fakes/FakeMessageService.h"
@@ -31,6 +33,7 @@ void StartGridwick()
     FakeMessageService messages;
     ScriptedDialogRunner dialogs{FindDialogTemplate};
     CGridwickApp app;
+    app.SetSystemServices(CreateSystemServices());
     app.SetRegistry(std::make_shared<CMemoryRegistry>());
     const char* argv[] = {"Gridwick", "-dde"};
     CCommandLineInfo info;
@@ -82,10 +85,11 @@ TEST(UninstDesktopCleanup, AFileThatStaysIsReportedAsDataLeftBehind)
     fs::create_directories(icon + "/inside");
 
     CMemoryRegistry registry;
+    CXdgDesktop desktop;
     ScriptedDialogRunner runner{FindUninstDialogTemplate};
     runner.Expect(IDD_UNINST_CONFIRM, [](CDialog&, FakeDialogWindow& wnd) { wnd.PressOK(); });
     runner.Expect(IDD_UNINST_RESULT_PARTIAL, [](CDialog&, FakeDialogWindow& wnd) { wnd.PressOK(); });
-    CUninstConfirmDlg dlg(registry);
+    CUninstConfirmDlg dlg(registry, desktop);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(runner.AllExpectedRan());
     EXPECT_TRUE(fs::exists(icon));

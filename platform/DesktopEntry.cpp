@@ -1,0 +1,65 @@
+#include "platform/DesktopEntry.h"
+
+std::string QuoteDesktopExecArgument(const std::string& text)
+{
+    static const char kReserved[] = " \t\n\"'\\><~|&;$*?#()`";
+    std::string argument = text;
+    if (text.empty() || text.find_first_of(kReserved) != std::string::npos) {
+        argument = "\"";
+        for (const char c : text) {
+            if (c == '"' || c == '`' || c == '$' || c == '\\')
+                argument += '\\';
+            argument += c;
+        }
+        argument += '"';
+    }
+    // The escapes of every string value, and %, which would start a field code.
+    std::string value;
+    for (const char c : argument) {
+        if (c == '\\')
+            value += "\\\\";
+        else if (c == '\n')
+            value += "\\n";
+        else if (c == '\t')
+            value += "\\t";
+        else if (c == '%')
+            value += "%%";
+        else
+            value += c;
+    }
+    return value;
+}
+
+std::string DesktopExecProgram(const std::string& execValue)
+{
+    // The string value's escapes first.
+    std::string text;
+    for (std::size_t i = 0; i < execValue.size(); ++i) {
+        const char c = execValue[i];
+        if (c == '\\' && i + 1 < execValue.size()) {
+            const char next = execValue[++i];
+            text += next == 's' ? ' ' : next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
+        } else if (c == '%' && i + 1 < execValue.size() && execValue[i + 1] == '%') {
+            text += '%';
+            ++i;
+        } else {
+            text += c;
+        }
+    }
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string::npos)
+        return {};
+    std::string program;
+    if (text[i] != '"') {
+        const std::size_t end = text.find(' ', i);
+        return text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+    }
+    for (++i; i < text.size(); ++i) {
+        if (text[i] == '"')
+            return program;
+        if (text[i] == '\\' && i + 1 < text.size())
+            ++i;
+        program += text[i];
+    }
+    return {}; // no closing quote
+}
