@@ -3,15 +3,17 @@
 std::string QuoteDesktopExecArgument(const std::string& text)
 {
     static const char kReserved[] = " \t\n\"'\\><~|&;$*?#()`";
-    std::string argument = text;
+    std::string argument;
     if (text.empty() || text.find_first_of(kReserved) != std::string::npos) {
-        argument = "\"";
+        argument += '"';
         for (const char c : text) {
             if (c == '"' || c == '`' || c == '$' || c == '\\')
                 argument += '\\';
             argument += c;
         }
         argument += '"';
+    } else {
+        argument = text;
     }
     // The escapes of every string value, and %, which would start a field code.
     std::string value;
