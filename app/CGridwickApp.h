@@ -11,8 +11,9 @@ class CFrameHost;
 class CSingleDocTemplate;
 
 // The application: start-up from the command line, the application's commands and the end.
-// The Qt main constructs it, installs the services (the system's among them), calls InitInstance, runs the
-// message loop while it answered true, then calls ExitInstance, and destroys it before the QApplication.
+// The Qt main constructs it, installs the services and the system's backends, calls InitInstance,
+// runs the message loop while it answered true, then calls ExitInstance, and destroys it before
+// the QApplication.
 class CGridwickApp : public CWinApp {
 public:
     CGridwickApp();

@@ -9,9 +9,9 @@
 
 class CFrameWnd;
 
-// The application object's core: its name, the per-user profile, the recent-file list, the
-// automation lock count and the title-refresh hook. One instance at a time registers itself
-// as AfxGetApp(); tests may create their own.
+// The application object's core: its name, the system's services, the per-user profile, the
+// recent-file list, the automation lock count and the title-refresh hook. One instance at a time
+// registers itself as AfxGetApp(); tests may create their own.
 class CWinApp : public CCmdTarget {
 public:
     explicit CWinApp(std::string appName = "Gridwick");
