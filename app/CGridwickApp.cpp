@@ -96,7 +96,7 @@ bool CGridwickApp::InitInstance(
     m_pDocTemplate->SetExtraOpenTypes(kPatternOpenTypes);
 
     RegisterShellFileTypes(GetRegistry(), m_strProgramPath);
-    RegisterDesktopFileTypes(m_desktop, GetRegistry(), m_strProgramPath);
+    RegisterDesktopFileTypes(GetDesktop(), GetRegistry(), m_strProgramPath);
 
     // Started to serve an automation client: no client can reach this process here, so it ends
     // with no window, and the automation entries stay as they are.
@@ -126,7 +126,7 @@ bool CGridwickApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo)
         PrintFile(cmdInfo);
         return false;
     case CCommandLineInfo::AppUnregister: {
-        const bool desktopRemoved = UnregisterDesktopFileTypes(m_desktop, GetRegistry());
+        const bool desktopRemoved = UnregisterDesktopFileTypes(GetDesktop(), GetRegistry());
         const bool removed = Unregister(GetRegistry()) && desktopRemoved;
         if (!cmdInfo.m_bRunEmbedded)
             AfxMessageBox(

@@ -2,7 +2,6 @@
 
 #include "platform/CCommandLineInfo.h"
 #include "platform/CWinApp.h"
-#include "platform/posix/XdgDesktop.h"
 
 #include <memory>
 #include <string>
@@ -15,8 +14,9 @@ class CSingleDocTemplate;
 struct CRecoveryCopy;
 
 // The application: start-up from the command line, the application's commands and the end.
-// The Qt main constructs it, installs the services, calls InitInstance, runs the message loop
-// while it answered true, then calls ExitInstance, and destroys it before the QApplication.
+// The Qt main constructs it, installs the services and the system's backends, calls InitInstance,
+// runs the message loop while it answered true, then calls ExitInstance, and destroys it before
+// the QApplication.
 class CGridwickApp : public CWinApp {
 public:
     CGridwickApp();
@@ -103,8 +103,6 @@ private:
 
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
     std::string m_strProgramPath;
-    // The user's desktop folders, as the environment names them at construction.
-    CXdgDesktop m_desktop;
     bool m_bUnregistering = false;
     bool m_bExited = false;
     CRecoveryStore* m_pRecovery = nullptr;

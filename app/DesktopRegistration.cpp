@@ -1,5 +1,6 @@
 #include "app/DesktopRegistration.h"
 
+#include "platform/DesktopEntry.h"
 #include "platform/PngEncoder.h"
 #include "platform/UniqueRegKey.h"
 #include "res/DesktopIcons.h"
@@ -67,7 +68,7 @@ void WriteCreated(CRegistry& registry, const std::vector<std::string>& created)
 // Removes an entry that an earlier version wrote under the installed program's id, with that id
 // in the default, when its program is gone or it is exactly what that version wrote; an entry
 // of the user's own under that id stays.
-void RemoveLegacyEntry(CXdgDesktop& desktop)
+void RemoveLegacyEntry(CDesktopIntegration& desktop)
 {
     std::string entry;
     if (!desktop.ReadDataFile(LegacyEntryPath(), entry))
@@ -80,7 +81,7 @@ void RemoveLegacyEntry(CXdgDesktop& desktop)
             break;
         }
     const std::string program = DesktopExecProgram(exec);
-    if (!IsProgramPresent(program) || entry == LegacyEntryFor(program))
+    if (!desktop.IsProgramPresent(program) || entry == LegacyEntryFor(program))
         desktop.Remove({LegacyEntryPath()}, {kGridwickDesktopId, kGridwickBoardMimeType, ""}, {});
 }
 
@@ -121,7 +122,8 @@ CXdgAssociation GridwickAssociation()
     return {kGridwickLocalDesktopId, kGridwickBoardMimeType, kGridwickDesktopId};
 }
 
-bool RegisterDesktopFileTypes(CXdgDesktop& desktop, CRegistry& registry, const std::string& programPath)
+bool RegisterDesktopFileTypes(
+    CDesktopIntegration& desktop, CRegistry& registry, const std::string& programPath)
 {
     RemoveLegacyEntry(desktop);
     if (desktop.IsInstalledSystemWide(kGridwickDesktopId))
@@ -134,7 +136,7 @@ bool RegisterDesktopFileTypes(CXdgDesktop& desktop, CRegistry& registry, const s
     return ok;
 }
 
-bool UnregisterDesktopFileTypes(CXdgDesktop& desktop, CRegistry& registry)
+bool UnregisterDesktopFileTypes(CDesktopIntegration& desktop, CRegistry& registry)
 {
     RemoveLegacyEntry(desktop);
     std::vector<std::string> paths;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/DesktopIntegration.h"
 #include "platform/Registry.h"
-#include "platform/posix/XdgDesktop.h"
 
 #include <string>
 #include <vector>
@@ -51,9 +51,10 @@ CXdgAssociation GridwickAssociation();
 // remembered in the registry. Either way an entry that an earlier version wrote under the
 // installed program's id goes when its program is gone or it is exactly what that version wrote.
 // Answers true when nothing needed writing or everything was written.
-bool RegisterDesktopFileTypes(CXdgDesktop& desktop, CRegistry& registry, const std::string& programPath);
+bool RegisterDesktopFileTypes(
+    CDesktopIntegration& desktop, CRegistry& registry, const std::string& programPath);
 
 // Removes exactly the per-user files, the association and the folders (when empty) that
 // RegisterDesktopFileTypes writes, and forgets those folders. True when none of the files and
 // no association of ours is left.
-bool UnregisterDesktopFileTypes(CXdgDesktop& desktop, CRegistry& registry);
+bool UnregisterDesktopFileTypes(CDesktopIntegration& desktop, CRegistry& registry);

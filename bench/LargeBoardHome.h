@@ -2,6 +2,7 @@
 
 #include "HalfLiveView.h"
 #include "board/CGridwickDoc.h"
+#include "platform/posix/PosixFileSystem.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 // A settings folder of the benchmark's own, removed with everything in it when the object goes
 // out of scope: XDG_CONFIG_HOME, and XDG_RUNTIME_DIR when it is not set, point into it. It holds
 // large.gwk, a 2000 x 2000 board with about half its cells live, the same ones on every run.
+// While it lives, documents made without an application object use the system's files.
 class CLargeBoardHome {
 public:
     explicit CLargeBoardHome(const std::string& prefix)
@@ -28,5 +30,7 @@ public:
     std::string Path(const std::string& name) const { return m_dir / name; }
 
 private:
+    CPosixFileSystem m_files;
+    CScopedHook<CFileSystem*> m_installedFiles{AfxFileSystemHook(), &m_files};
     CTempDir m_dir;
 };

@@ -1,6 +1,7 @@
 #include "board/CGridwickDoc.h"
 #include "board/PatternFile.h"
 #include "board/PatternFormats.h"
+#include "platform/posix/PosixFileSystem.h"
 #include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -33,6 +34,10 @@
 namespace {
 
 constexpr int kSide = 2000;
+
+// The documents here live without an application object: the system's files serve the whole run.
+CPosixFileSystem g_files;
+const CScopedHook<CFileSystem*> g_installedFiles(AfxFileSystemHook(), &g_files);
 
 void ReportPeakMemory(benchmark::State& state)
 {

@@ -9,8 +9,8 @@ function(gw_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/DefaultFileSystem.cpp)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} gw_platform_system GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     GW_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     GW_BINARY_DIR="${CMAKE_BINARY_DIR}")

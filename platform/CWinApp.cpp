@@ -1,10 +1,17 @@
-#include "CWinApp.h"
+#include "platform/CWinApp.h"
 
-#include "CFrameWnd.h"
+#include "platform/CFrameWnd.h"
 
 namespace {
 CWinApp* g_app = nullptr;
+
+template <class Service> Service& Installed(const std::shared_ptr<Service>& service, const char* name)
+{
+    if (service == nullptr)
+        AfxServiceMissing(name);
+    return *service;
 }
+} // namespace
 
 CWinApp* AfxGetApp()
 {
@@ -27,4 +34,24 @@ void CWinApp::RefreshMainFrameTitle()
 {
     if (m_pMainWnd != nullptr)
         m_pMainWnd->UpdateTitle();
+}
+
+CFileSystem& CWinApp::GetFileSystem()
+{
+    return Installed(m_services.m_pFileSystem, "file system");
+}
+
+CRegistry& CWinApp::GetRegistry()
+{
+    return Installed(m_services.m_pRegistry, "registry");
+}
+
+CDesktopIntegration& CWinApp::GetDesktop()
+{
+    return Installed(m_services.m_pDesktop, "desktop integration");
+}
+
+void CWinApp::SetRegistry(std::shared_ptr<CRegistry> registry)
+{
+    m_services.m_pRegistry = std::move(registry);
 }

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "CCmdTarget.h"
+#include "platform/CCmdTarget.h"
+#include "platform/SystemServices.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 class CFrameWnd;
-class CRegistry;
 
-// The application object's core: its name, the per-user profile, the recent-file list, the
-// automation lock count and the title-refresh hook. One instance at a time registers itself
-// as AfxGetApp(); tests may create their own.
+// The application object's core: its name, the system's services, the per-user profile, the
+// recent-file list, the automation lock count and the title-refresh hook. One instance at a time
+// registers itself as AfxGetApp(); tests may create their own.
 class CWinApp : public CCmdTarget {
 public:
     explicit CWinApp(std::string appName = "Gridwick");
@@ -42,8 +42,14 @@ public:
         const std::string& section, const std::string& entry, const std::string& defaultValue = {});
     bool WriteProfileString(const std::string& section, const std::string& entry, const std::string& value);
 
-    // The registry the profile uses; the default backend unless a test sets another.
+    // The files, the registry (which the profile uses) and the desktop of the system, as the
+    // program's entry point installed them. Using one that was never installed ends the process
+    // with a message.
+    void SetSystemServices(CSystemServices services) { m_services = std::move(services); }
+    CFileSystem& GetFileSystem();
     CRegistry& GetRegistry();
+    CDesktopIntegration& GetDesktop();
+    // Replaces the registry alone.
     void SetRegistry(std::shared_ptr<CRegistry> registry);
 
     // Recent-file list of at most maxFiles entries, newest first.
@@ -58,7 +64,7 @@ public:
 
 private:
     std::string m_strRegistryKey;
-    std::shared_ptr<CRegistry> m_registry;
+    CSystemServices m_services;
     std::vector<std::string> m_recentFiles;
     int m_nMaxRecentFiles = 0;
     int m_nLockCount = 0;

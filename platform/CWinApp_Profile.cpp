@@ -1,10 +1,9 @@
 // The profile and the recent-file list of CWinApp, kept in the registry.
 
-#include "CWinApp.h"
+#include "platform/CWinApp.h"
 
-#include "Registry.h"
-#include "UniqueRegKey.h"
-#include "posix/FolderRegistry.h"
+#include "platform/Registry.h"
+#include "platform/UniqueRegKey.h"
 
 #include <algorithm>
 
@@ -26,18 +25,6 @@ std::string RecentFileEntry(int number)
 void CWinApp::SetRegistryKey(const std::string& keyWord)
 {
     m_strRegistryKey = keyWord;
-}
-
-CRegistry& CWinApp::GetRegistry()
-{
-    if (!m_registry)
-        m_registry = std::make_shared<CFolderRegistry>(CFolderRegistry::DefaultRootFolder());
-    return *m_registry;
-}
-
-void CWinApp::SetRegistry(std::shared_ptr<CRegistry> registry)
-{
-    m_registry = std::move(registry);
 }
 
 namespace {

@@ -1,6 +1,6 @@
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 
-#include "posix/PosixFileSystem.h"
+#include "platform/CWinApp.h"
 
 namespace {
 
@@ -10,8 +10,12 @@ CFileSystem* g_pFileSystem = nullptr;
 
 CFileSystem& AfxGetFileSystem()
 {
-    static CPosixFileSystem system;
-    return g_pFileSystem != nullptr ? *g_pFileSystem : system;
+    if (g_pFileSystem != nullptr)
+        return *g_pFileSystem;
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr)
+        AfxServiceMissing("file system");
+    return app->GetFileSystem();
 }
 
 CFileSystem*& AfxFileSystemHook()

@@ -64,7 +64,9 @@ public:
     virtual std::string CurrentFolder() = 0;
 };
 
-// The file system the life cycle uses: the one in AfxFileSystemHook, else the system's own.
+// The file system the life cycle uses: the one in AfxFileSystemHook, else the one installed in
+// the application object (CWinApp::SetSystemServices).
 CFileSystem& AfxGetFileSystem();
-// Null, or a file system that replaces the system's own. For tests.
+// Null, or a file system that replaces the application's: for tests, and for code that runs
+// without an application object.
 CFileSystem*& AfxFileSystemHook();

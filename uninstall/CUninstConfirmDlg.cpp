@@ -1,16 +1,17 @@
-#include "CUninstConfirmDlg.h"
+#include "uninstall/CUninstConfirmDlg.h"
 
-#include "CUninstResultDlg.h"
-#include "CenterDialog.h"
-#include "Notice.h"
-#include "RemoveUserData.h"
-#include "UninstResource.h"
-#include "platform/posix/RecoveryFolder.h"
-#include "platform/posix/XdgDesktop.h"
+#include "uninstall/CUninstResultDlg.h"
+#include "uninstall/CenterDialog.h"
+#include "uninstall/Notice.h"
+#include "uninstall/RemoveUserData.h"
+#include "uninstall/UninstResource.h"
 
-CUninstConfirmDlg::CUninstConfirmDlg(CRegistry& registry)
+CUninstConfirmDlg::CUninstConfirmDlg(
+    CRegistry& registry, CDesktopIntegration& desktop, CRecoveryStore& recovery)
     : CDialog(IDD_UNINST_CONFIRM)
     , m_registry(registry)
+    , m_desktop(desktop)
+    , m_recovery(recovery)
 { }
 
 bool CUninstConfirmDlg::OnInitDialog()
@@ -24,9 +25,7 @@ bool CUninstConfirmDlg::OnInitDialog()
 
 void CUninstConfirmDlg::OnOK()
 {
-    CXdgDesktop desktop;
-    CRecoveryFolder recovery;
-    CUninstResultDlg result(RemoveUserData(m_registry, desktop, recovery));
+    CUninstResultDlg result(RemoveUserData(m_registry, m_desktop, m_recovery));
     result.DoModal();
     EndDialog(IDOK);
 }

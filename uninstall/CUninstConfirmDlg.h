@@ -2,17 +2,22 @@
 
 #include "platform/CDialog.h"
 
+class CDesktopIntegration;
+class CRecoveryStore;
 class CRegistry;
 
-// The confirmation dialog: shows the notice; OK removes Gridwick's registry data and reports
-// the outcome in the result dialog; Cancel, Esc and the close box leave the registry alone.
+// The confirmation dialog: shows the notice; OK removes Gridwick's registry data, desktop files
+// and kept boards and reports the outcome in the result dialog; Cancel, Esc and the close box leave both
+// alone.
 class CUninstConfirmDlg : public CDialog {
 public:
-    explicit CUninstConfirmDlg(CRegistry& registry);
+    CUninstConfirmDlg(CRegistry& registry, CDesktopIntegration& desktop, CRecoveryStore& recovery);
 
     bool OnInitDialog() override;
     void OnOK() override;
 
 private:
     CRegistry& m_registry;
+    CDesktopIntegration& m_desktop;
+    CRecoveryStore& m_recovery;
 };

@@ -1,4 +1,4 @@
-#include "RemoveDesktopData.h"
+#include "uninstall/RemoveDesktopData.h"
 
 #include "platform/UniqueRegKey.h"
 
@@ -39,7 +39,7 @@ std::vector<std::string> UninstDesktopFiles()
     return files;
 }
 
-bool RemoveDesktopData(CXdgDesktop& desktop, CRegistry& registry)
+bool RemoveDesktopData(CDesktopIntegration& desktop, CRegistry& registry)
 {
     // Earlier versions named the installed program's id in the default; this one names it before
     // its own.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/DesktopIntegration.h"
 #include "platform/Registry.h"
-#include "platform/posix/XdgDesktop.h"
 
 #include <string>
 #include <vector>
@@ -24,4 +24,4 @@ std::vector<std::string> UninstDesktopFiles();
 // the user's desktop and MIME databases, and removes the folders that registration made when
 // they are empty. Reads the registry only. True when none of the files and none of the
 // association is left.
-bool RemoveDesktopData(CXdgDesktop& desktop, CRegistry& registry);
+bool RemoveDesktopData(CDesktopIntegration& desktop, CRegistry& registry);

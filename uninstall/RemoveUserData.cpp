@@ -1,10 +1,10 @@
-#include "RemoveUserData.h"
+#include "uninstall/RemoveUserData.h"
 
-#include "RemoveDesktopData.h"
-#include "RemoveRegistryData.h"
 #include "platform/RecoveryStore.h"
+#include "uninstall/RemoveDesktopData.h"
+#include "uninstall/RemoveRegistryData.h"
 
-bool RemoveUserData(CRegistry& registry, CXdgDesktop& desktop, CRecoveryStore& recovery)
+bool RemoveUserData(CRegistry& registry, CDesktopIntegration& desktop, CRecoveryStore& recovery)
 {
     const bool desktopRemoved = RemoveDesktopData(desktop, registry);
     const bool recoveryRemoved = recovery.RemoveAll();

@@ -1,12 +1,13 @@
 // uninst_gridwick: asks for confirmation, removes what Gridwick stores per user and reports
 // the outcome. The exit code is always 0.
 
-#include "CUninstConfirmDlg.h"
-#include "UninstTemplates.h"
 #include "platform/CCommandLineInfo.h"
-#include "platform/posix/FolderRegistry.h"
+#include "platform/SystemServices.h"
+#include "platform/posix/RecoveryFolder.h"
 #include "platform/qt/CQtDialogRunner.h"
 #include "platform/qt/StartApplication.h"
+#include "uninstall/CUninstConfirmDlg.h"
+#include "uninstall/UninstTemplates.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -72,8 +73,11 @@ int main(int argc, char* argv[])
 
     CQtDialogRunner runner(FindUninstDialogTemplate);
     AfxSetDialogRunner(&runner);
-    CFolderRegistry registry(CFolderRegistry::DefaultRootFolder());
-    CUninstConfirmDlg dlg(registry);
+    // The system's registry and desktop, and the boards kept for a later start, where the user's
+    // environment places them.
+    const CSystemServices system = CreateSystemServices();
+    CRecoveryFolder recovery;
+    CUninstConfirmDlg dlg(*system.m_pRegistry, *system.m_pDesktop, recovery);
     dlg.DoModal();
     AfxSetDialogRunner(nullptr);
     return 0;

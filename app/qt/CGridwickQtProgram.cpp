@@ -1,10 +1,11 @@
-#include "CGridwickQtProgram.h"
+#include "app/qt/CGridwickQtProgram.h"
 
 #include "app/CGridwickApp.h"
 #include "app/DesktopRegistration.h"
 #include "app/qt/CQtMainWindow.h"
 #include "platform/CDocument.h"
 #include "platform/CSingleDocTemplate.h"
+#include "platform/SystemServices.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -16,6 +17,9 @@ CGridwickQtProgram::CGridwickQtProgram(CGridwickApp& app)
     : m_app(app)
     , m_services(app.m_pszAppName)
 {
+    // The system's files, registry and desktop; whoever runs the program in a process of its own
+    // may replace one after this (a registry in memory, say) before Start.
+    m_app.SetSystemServices(CreateSystemServices());
     // The window's app id on Wayland (its WM_CLASS on X11) names the desktop entry, so that a
     // dock or task bar finds the entry's name and icon for it.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kGridwickDesktopId).chopped(8));

@@ -15,9 +15,10 @@ class CCommandLineInfo;
 class CGridwickApp;
 
 // Gridwick on Qt as its main puts it together, for main and for everything that runs the program
-// in a process of its own: Qt's own dialogs and buttons in Japanese, the services, and the frame
-// host whose window owns the dialogs and message boxes and opens the files dropped on it through
-// the application. Everything is installed while this object lives; it needs a QApplication.
+// in a process of its own: the system's backends in the application object, Qt's own dialogs and
+// buttons in Japanese, the services, and the frame host whose window owns the dialogs and message
+// boxes and opens the files dropped on it through the application. Everything is installed while
+// this object lives; it needs a QApplication.
 class CGridwickQtProgram {
 public:
     explicit CGridwickQtProgram(CGridwickApp& app);

@@ -5,9 +5,11 @@
 #include "board/CGridwickDoc.h"
 #include "platform/CSingleDocTemplate.h"
 #include "platform/MemoryRegistry.h"
+#include "platform/posix/PosixFileSystem.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeDesktopIntegration.h"
 #include "tests/support/fakes/FakeMessageService.h"
 #include "tests/support/fakes/ScriptedDialogRunner.h"
 #include "view/CGridwickView.h"
@@ -49,7 +51,12 @@ std::vector<char> BoardBytes(int width, int height, int generation, const char* 
 
 class AppTest : public testing::Test {
 protected:
-    AppTest() { m_app.SetRegistry(m_registry); }
+    AppTest()
+    {
+        m_app.SetSystemServices({.m_pFileSystem = std::make_shared<CPosixFileSystem>(),
+            .m_pRegistry = m_registry,
+            .m_pDesktop = m_desktop});
+    }
 
     std::string WriteFile(const std::string& name, const std::vector<char>& bytes)
     {
@@ -101,6 +108,7 @@ protected:
     CTempDir m_dir{"gw_app"};
     EventLog m_log;
     std::shared_ptr<CMemoryRegistry> m_registry = std::make_shared<CMemoryRegistry>();
+    std::shared_ptr<FakeDesktopIntegration> m_desktop = std::make_shared<FakeDesktopIntegration>();
     FakeMessageService m_messages;
     ScriptedDialogRunner m_dialogs{FindDialogTemplate};
     FakeFileDialogService m_files{m_log};
@@ -266,6 +274,18 @@ TEST_F(RegistrationTest, UnregisterLeavesNothingOfOursBehind)
     EXPECT_FALSE(Exists(HKEY_CLASSES_ROOT, "Gridwick.Document"));
     EXPECT_FALSE(AutomationEntries());
     EXPECT_FALSE(Exists(HKEY_CURRENT_USER, "Software\\SAVOKI."));
+    EXPECT_TRUE(m_desktop->m_files.empty());
+    EXPECT_TRUE(m_desktop->m_defaults.empty());
+}
+
+TEST_F(RegistrationTest, UnregisterThatCannotRemoveTheDesktopFilesSaysSo)
+{
+    m_desktop->m_bRefuseRemove = true;
+    EXPECT_FALSE(Start({"-Unregister"}));
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"ｼｽﾃﾑ ﾚｼﾞｽﾄﾘ ｴﾝﾄﾘを削除できませんでした。"});
+    EXPECT_FALSE(m_desktop->m_files.empty());
+    // The registry's entries went all the same.
+    EXPECT_FALSE(Exists(HKEY_CLASSES_ROOT, ".gwk"));
 }
 
 TEST_F(RegistrationTest, EmbeddingWithUnregisterTakesTheEmbeddedPath)

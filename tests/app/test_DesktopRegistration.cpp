@@ -6,6 +6,7 @@
 #include "app/DesktopRegistration.h"
 #include "platform/AfxRes.h"
 #include "platform/MemoryRegistry.h"
+#include "platform/SystemServices.h"
 #include "res/Resources.h"
 #include "tests/support/DesktopHome.h"
 #include "tests/support/fakes/FakeMessageService.h"
@@ -51,6 +52,7 @@ protected:
         EventLog log;
         FakeFrameHost host{log};
         CGridwickApp app;
+        app.SetSystemServices(CreateSystemServices());
         app.SetRegistry(m_registry);
         args.insert(args.begin(), "Gridwick");
         CCommandLineInfo info;

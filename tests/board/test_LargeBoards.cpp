@@ -2,6 +2,7 @@
 #include "board/CGridwickDoc.h"
 
 #include "ReferenceStep.h"
+#include "platform/posix/PosixFileSystem.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,8 @@ TEST(LargeBoardArrays, EveryAllocationIsZeroAndALoadedBoardIsTheSavedOne)
 {
     const CTempDir folder("gw_large_boards");
     const std::string path = folder / "large.gwk";
+    CPosixFileSystem files;
+    const CScopedHook<CFileSystem*> installed(AfxFileSystemHook(), &files);
 
     CGridwickDoc doc;
     doc.m_nWidth = 2000;

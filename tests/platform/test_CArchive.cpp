@@ -1,6 +1,6 @@
 #include "platform/CArchive.h"
 
-#include "platform/FileSystem.h"
+#include "platform/posix/PosixFileSystem.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

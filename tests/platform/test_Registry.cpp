@@ -1,6 +1,7 @@
 #include "platform/CWinApp.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/Registry.h"
+#include "platform/SystemServices.h"
 #include "platform/posix/FolderRegistry.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedMount.h"
@@ -706,12 +707,13 @@ TEST_F(Profile, MissingOrMistypedValuesGiveTheDefault)
     EXPECT_FALSE(m_app.WriteProfileInt("Config", "AsNumber", 6));
 }
 
-TEST_F(Profile, DefaultRegistryIsTheFolderBelowXdgConfigHome)
+TEST_F(Profile, SystemRegistryIsTheFolderBelowXdgConfigHome)
 {
     CTempDir home{"gw_registry"};
     const CScopedEnv configHome("XDG_CONFIG_HOME", home.Str());
     {
         CWinApp app("Gridwick");
+        app.SetSystemServices(CreateSystemServices());
         app.SetRegistryKey("SAVOKI.");
         EXPECT_TRUE(app.WriteProfileInt("Config", "DrawCellLine", 1));
         EXPECT_EQ(app.GetProfileInt("Config", "DrawCellLine", 0), 1);
@@ -722,6 +724,14 @@ TEST_F(Profile, DefaultRegistryIsTheFolderBelowXdgConfigHome)
     const CScopedEnv relativeConfigHome("XDG_CONFIG_HOME", "relative/ignored");
     const CScopedEnv someonesHome("HOME", "/home/someone");
     EXPECT_EQ(CFolderRegistry::DefaultRootFolder(), "/home/someone/.config/registry");
+}
+
+TEST_F(Profile, AProfileWithoutAnInstalledRegistryEndsTheProcessWithAMessage)
+{
+    CWinApp app("Gridwick");
+    app.SetRegistryKey("SAVOKI.");
+    EXPECT_DEATH(app.GetProfileInt("Config", "DrawCellLine", 0),
+        "The registry was used before the program installed one");
 }
 
 // The recent-file list and the print-preview page count.

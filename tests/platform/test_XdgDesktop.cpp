@@ -1,3 +1,4 @@
+#include "platform/DesktopEntry.h"
 #include "platform/posix/XdgDesktop.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"

@@ -2,6 +2,8 @@
 // reporting it, Esc leaving everything in place.
 #include "ModalScript.h"
 #include "platform/posix/FolderRegistry.h"
+#include "platform/posix/RecoveryFolder.h"
+#include "platform/posix/XdgDesktop.h"
 #include "platform/qt/CQtDialogRunner.h"
 #include "tests/support/TempDir.h"
 #include "uninstall/CUninstConfirmDlg.h"
@@ -44,6 +46,8 @@ protected:
 
     QTemporaryDir home;
     CFolderRegistry registry{home.path().toStdString()};
+    CXdgDesktop desktop;
+    CRecoveryFolder recovery{home.path().toStdString() + "/state"};
     CQtDialogRunner runner{FindUninstDialogTemplate};
     const CScopedHook<CDialogRunner*> installed{AfxGetDialogRunner, AfxSetDialogRunner, &runner};
 };
@@ -73,7 +77,7 @@ TEST_F(UninstQtDialogs, OkShowsTheNoticeRemovesTheDataAndReportsCompletion)
             Shoot(dialog, "uninst_result");
             qobject_cast<QPushButton*>(DialogControl(dialog, IDOK))->click();
         });
-    CUninstConfirmDlg dlg(registry);
+    CUninstConfirmDlg dlg(registry, desktop, recovery);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(script.Done());
     EXPECT_FALSE(registry.KeyExists(HKEY_CLASSES_ROOT, kUninstExtensionKey));
@@ -85,7 +89,7 @@ TEST_F(UninstQtDialogs, EscapeLeavesTheRegistryAlone)
     ModalScript script;
     script.Expect(
         "Uninstaller for Gridwick", [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-    CUninstConfirmDlg dlg(registry);
+    CUninstConfirmDlg dlg(registry, desktop, recovery);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_TRUE(script.Done());
     EXPECT_TRUE(registry.KeyExists(HKEY_CLASSES_ROOT, kUninstExtensionKey));

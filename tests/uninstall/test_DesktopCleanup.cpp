@@ -5,7 +5,9 @@
 #include "app/CGridwickApp.h"
 #include "app/DesktopRegistration.h"
 #include "platform/MemoryRegistry.h"
+#include "platform/SystemServices.h"
 #include "platform/posix/RecoveryFolder.h"
+#include "platform/posix/XdgDesktop.h"
 #include "res/Resources.h"
 #include "tests/support/DesktopHome.h"
 #include "tests/support/ScopedEnv.h"
@@ -38,6 +40,7 @@ void StartGridwick(CRegistry& registry, const std::string& program)
     FakeMessageService messages;
     ScriptedDialogRunner dialogs{FindDialogTemplate};
     CGridwickApp app;
+    app.SetSystemServices(CreateSystemServices());
     app.SetRegistry(std::shared_ptr<CRegistry>(&registry, [](CRegistry*) {}));
     const char* argv[] = {"Gridwick", "-dde"};
     CCommandLineInfo info;
@@ -100,10 +103,12 @@ TEST(UninstDesktopCleanup, AFileThatStaysIsReportedAsDataLeftBehind)
     fs::remove(icon);
     fs::create_directories(icon + "/inside");
 
+    CXdgDesktop desktop;
+    CRecoveryFolder recovery(home / "state/gridwick");
     ScriptedDialogRunner runner{FindUninstDialogTemplate};
     runner.Expect(IDD_UNINST_CONFIRM, [](CDialog&, FakeDialogWindow& wnd) { wnd.PressOK(); });
     runner.Expect(IDD_UNINST_RESULT_PARTIAL, [](CDialog&, FakeDialogWindow& wnd) { wnd.PressOK(); });
-    CUninstConfirmDlg dlg(registry);
+    CUninstConfirmDlg dlg(registry, desktop, recovery);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(runner.AllExpectedRan());
     EXPECT_TRUE(fs::exists(icon));
@@ -161,7 +166,9 @@ TEST(UninstRecoveryCleanup, TheKeptBoardsGoAndWhatStaysIsReported)
         runner.Expect(IDD_UNINST_CONFIRM, [](CDialog&, FakeDialogWindow& wnd) { wnd.PressOK(); });
         runner.Expect(stuck ? IDD_UNINST_RESULT_PARTIAL : IDD_UNINST_RESULT,
             [](CDialog&, FakeDialogWindow& wnd) { wnd.PressOK(); });
-        CUninstConfirmDlg dlg(registry);
+        CXdgDesktop desktop;
+        CRecoveryFolder recovery;
+        CUninstConfirmDlg dlg(registry, desktop, recovery);
         EXPECT_EQ(dlg.DoModal(), IDOK);
         EXPECT_TRUE(runner.AllExpectedRan());
         EXPECT_EQ(fs::exists(folder), stuck);

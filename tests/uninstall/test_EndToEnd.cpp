@@ -3,6 +3,7 @@
 #include "../app/AppTestSupport.h"
 
 #include "app/CGridwickApp.h"
+#include "platform/SystemServices.h"
 #include "platform/posix/FolderRegistry.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
@@ -54,6 +55,7 @@ TEST(UninstEndToEnd, CleanupRemovesWhatAStartAndExitOfGridwickWrote)
         ScriptedDialogRunner dialogs{FindDialogTemplate};
         FakeFrameHost host{log};
         CGridwickApp app;
+        app.SetSystemServices(CreateSystemServices());
         app.SetRegistry(std::make_shared<CFolderRegistry>(root.string()));
         const char* argv[] = {"Gridwick", board.c_str()};
         CCommandLineInfo info;

@@ -1,8 +1,12 @@
 #include "platform/MemoryRegistry.h"
+#include "platform/posix/RecoveryFolder.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeDesktopIntegration.h"
 #include "tests/support/fakes/ScriptedDialogRunner.h"
 #include "uninstall/CUninstConfirmDlg.h"
 #include "uninstall/CenterDialog.h"
 #include "uninstall/Notice.h"
+#include "uninstall/RemoveDesktopData.h"
 #include "uninstall/RemoveRegistryData.h"
 #include "uninstall/UninstResource.h"
 #include "uninstall/UninstTemplates.h"
@@ -92,9 +96,18 @@ protected:
             ERROR_SUCCESS);
         registry.SetIntValue(key, "DevMinPitW", 10);
         registry.CloseKey(key);
+        std::vector<CXdgFile> files;
+        for (const std::string& path : UninstDesktopFiles())
+            files.push_back({path, "ours"});
+        std::vector<std::string> created;
+        desktop.Install(files, kAssociation, created);
     }
 
+    const CXdgAssociation kAssociation{kUninstDesktopId, kUninstBoardMimeType, kUninstInstalledDesktopId};
     CMemoryRegistry registry;
+    FakeDesktopIntegration desktop;
+    const CTempDir state{"gw_state"};
+    CRecoveryFolder recovery{state.Str()};
     ScriptedDialogRunner runner{FindUninstDialogTemplate};
 };
 
@@ -107,7 +120,7 @@ TEST_F(UninstDialogFlow, OkRemovesEverythingAndReportsCompletion)
         wnd.PressOK();
     });
     runner.Expect(IDD_UNINST_RESULT, [](CDialog&, FakeDialogWindow& wnd) { wnd.PressOK(); });
-    CUninstConfirmDlg dlg(registry);
+    CUninstConfirmDlg dlg(registry, desktop, recovery);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(runner.AllExpectedRan());
     std::string notice;
@@ -116,16 +129,18 @@ TEST_F(UninstDialogFlow, OkRemovesEverythingAndReportsCompletion)
     // Only the shared CLSID and Software keys stay; the maker's key went with the profile key.
     const std::vector<std::string> left{"HKEY_CLASSES_ROOT\\CLSID", "HKEY_CURRENT_USER\\Software"};
     EXPECT_EQ(registry.Dump(), left);
+    EXPECT_FALSE(desktop.IsAnyLeft(UninstDesktopFiles(), kAssociation));
 }
 
 TEST_F(UninstDialogFlow, CancelLeavesTheRegistryUntouched)
 {
     const auto before = registry.Dump();
     runner.Expect(IDD_UNINST_CONFIRM, [](CDialog&, FakeDialogWindow& wnd) { wnd.PressCancel(); });
-    CUninstConfirmDlg dlg(registry);
+    CUninstConfirmDlg dlg(registry, desktop, recovery);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_TRUE(runner.AllExpectedRan());
     EXPECT_EQ(registry.Dump(), before);
+    EXPECT_EQ(desktop.m_files.size(), UninstDesktopFiles().size());
 }
 
 TEST_F(UninstDialogFlow, DataLeftBehindIsReportedInTheWideResultDialog)
@@ -133,11 +148,23 @@ TEST_F(UninstDialogFlow, DataLeftBehindIsReportedInTheWideResultDialog)
     registry.RefuseFullAccess(HKEY_CURRENT_USER, "Software\\SAVOKI.\\Gridwick\\Config");
     runner.Expect(IDD_UNINST_CONFIRM, [](CDialog&, FakeDialogWindow& wnd) { wnd.PressOK(); });
     runner.Expect(IDD_UNINST_RESULT_PARTIAL, [](CDialog&, FakeDialogWindow& wnd) { wnd.PressOK(); });
-    CUninstConfirmDlg dlg(registry);
+    CUninstConfirmDlg dlg(registry, desktop, recovery);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(runner.AllExpectedRan());
     EXPECT_TRUE(registry.KeyExists(HKEY_CURRENT_USER, kUninstProfileKey));
     EXPECT_FALSE(registry.KeyExists(HKEY_CLASSES_ROOT, kUninstExtensionKey));
+}
+
+TEST_F(UninstDialogFlow, DesktopFilesLeftBehindAreReportedInTheWideResultDialog)
+{
+    desktop.m_bRefuseRemove = true;
+    runner.Expect(IDD_UNINST_CONFIRM, [](CDialog&, FakeDialogWindow& wnd) { wnd.PressOK(); });
+    runner.Expect(IDD_UNINST_RESULT_PARTIAL, [](CDialog&, FakeDialogWindow& wnd) { wnd.PressOK(); });
+    CUninstConfirmDlg dlg(registry, desktop, recovery);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(runner.AllExpectedRan());
+    // The registry data went all the same.
+    EXPECT_FALSE(registry.KeyExists(HKEY_CURRENT_USER, kUninstProfileKey));
 }
 
 TEST(UninstTemplates, ResultTextsSayWhatHappened)
