@@ -3,9 +3,7 @@
 #include "FileSystem.h"
 #include "platform/PathName.h"
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace {
 
@@ -52,25 +50,16 @@ bool IsValidUtf8(const std::string& text)
 // folder; "/" is the last resort.
 std::string NearestShownFolder(const std::string& folder)
 {
-    namespace fs = std::filesystem;
-    fs::path path(folder);
-    if (!path.is_absolute())
-        path = fs::path(*g_startFolder) / path;
-    if (!path.is_absolute())
+    CFileSystem& files = AfxGetFileSystem();
+    std::string path = MakeAbsolutePath(folder, *g_startFolder);
+    if (path.empty() || path.front() != '/')
         return "/";
-    path = path.lexically_normal();
-    for (;;) {
-        std::error_code error;
-        if (IsValidUtf8(path.native()) && fs::is_directory(path, error)) {
-            std::string shown = path.native();
-            if (shown.size() > 1 && shown.back() == '/')
-                shown.pop_back();
-            return shown;
-        }
-        if (!path.has_relative_path())
-            return "/";
-        path = path.has_filename() ? path.parent_path() : path.parent_path().parent_path();
+    while (path != "/") {
+        if (IsValidUtf8(path) && files.Status(path).folder)
+            return path;
+        path = FolderOfPath(path);
     }
+    return "/";
 }
 
 } // namespace

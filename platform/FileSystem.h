@@ -37,6 +37,8 @@ struct CFileStatus {
     bool exists = false;
     // It is a regular file.
     bool regular = false;
+    // It is a folder.
+    bool folder = false;
     // The user may write it: the system grants it and the file has some write bit.
     bool writable = false;
 };

@@ -125,6 +125,7 @@ CFileStatus CPosixFileSystem::Status(const std::string& path)
         return status;
     status.exists = true;
     status.regular = S_ISREG(st.st_mode);
+    status.folder = S_ISDIR(st.st_mode);
     // The system lets root write anything; a file without any write bit still counts as
     // read-only then.
     status.writable = (st.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
