@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IdleWnd.h"
+#include "bench/IdleWnd.h"
 #include "board/CGridwickDoc.h"
 #include "view/CGridwickView.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HalfLiveView.h"
+#include "bench/HalfLiveView.h"
 #include "board/CGridwickDoc.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "tests/support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "HalfLiveView.h"
+#include "bench/HalfLiveView.h"
 #include "platform/qt/CImageDC.h"
 #include "platform/qt/CViewWidget.h"
 

@@ -1,7 +1,7 @@
 // The board view's share of a repaint, without pixels: the visible range, the column edges, the
 // row loop and the grid lines, against device contexts that only count what reaches them.
 
-#include "HalfLiveView.h"
+#include "bench/HalfLiveView.h"
 #include "board/CGridwickDoc.h"
 #include "platform/CDC.h"
 #include "platform/CWnd.h"

@@ -4,11 +4,11 @@
 //   startup_child gridwick [file]  Gridwick as its main starts it, through the same pieces.
 // Once the window is shown it writes the process's CPU time so far, in milliseconds, on a line of
 // its own on standard output; it answers 0 then, 1 otherwise.
-#include "FirstPaint.h"
 #include "app/CGridwickApp.h"
 #include "app/qt/CGridwickQtProgram.h"
 #include "app/qt/CQtFrameHost.h"
 #include "app/qt/CQtMainWindow.h"
+#include "bench/FirstPaint.h"
 #include "platform/CCommandLineInfo.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CSingleDocTemplate.h"

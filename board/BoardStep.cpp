@@ -1,4 +1,4 @@
-#include "BoardStep.h"
+#include "board/BoardStep.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "CBoardSizeDlg.h"
+#include "board/CBoardSizeDlg.h"
 
 #include "res/Resource.h"
 

@@ -1,8 +1,8 @@
-#include "CGridwickDoc.h"
+#include "board/CGridwickDoc.h"
 
-#include "BoardStep.h"
-#include "CBoardSizeDlg.h"
+#include "board/BoardStep.h"
 #include "board/CBoardHint.h"
+#include "board/CBoardSizeDlg.h"
 #include "board/PatternFormats.h"
 #include "platform/AfxTypes.h"
 #include "platform/CArchive.h"

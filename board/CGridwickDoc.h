@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BoardStep.h"
+#include "board/BoardStep.h"
 #include "platform/CDocument.h"
 
 #include <cstddef>

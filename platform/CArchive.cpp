@@ -1,4 +1,4 @@
-#include "CArchive.h"
+#include "platform/CArchive.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "CCmdTarget.h"
+#include "platform/CCmdTarget.h"
 
 bool CCmdTarget::OnCmdMsg(unsigned, CCmdUI*)
 {

@@ -1,4 +1,4 @@
-#include "CCommandLineInfo.h"
+#include "platform/CCommandLineInfo.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "CDC.h"
+#include "platform/CDC.h"
 
 void CDC::FillCellRow(
     int top, int bottom, const int* xEdges, const std::uint8_t* cells, int count, const COLORREF* colours)

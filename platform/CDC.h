@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AfxTypes.h"
+#include "platform/AfxTypes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "CDialog.h"
+#include "platform/CDialog.h"
 
-#include "AfxTypes.h"
-#include "Services.h"
+#include "platform/AfxTypes.h"
+#include "platform/Services.h"
 
 #include <climits>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AfxTypes.h"
-#include "CCmdTarget.h"
+#include "platform/AfxTypes.h"
+#include "platform/CCmdTarget.h"
 
 #include <string>
 

@@ -1,15 +1,15 @@
-#include "CDocument.h"
+#include "platform/CDocument.h"
 
-#include "AfxRes.h"
-#include "AfxTypes.h"
-#include "CArchive.h"
-#include "CSingleDocTemplate.h"
-#include "CView.h"
-#include "CWinApp.h"
-#include "DialogFolder.h"
-#include "FileSystem.h"
-#include "Services.h"
+#include "platform/AfxRes.h"
+#include "platform/AfxTypes.h"
+#include "platform/CArchive.h"
+#include "platform/CSingleDocTemplate.h"
+#include "platform/CView.h"
+#include "platform/CWinApp.h"
+#include "platform/DialogFolder.h"
+#include "platform/FileSystem.h"
 #include "platform/PathName.h"
+#include "platform/Services.h"
 
 #include <algorithm>
 #include <new>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CCmdTarget.h"
-#include "Services.h"
+#include "platform/CCmdTarget.h"
+#include "platform/Services.h"
 
 #include <cstddef>
 #include <string>

@@ -1,8 +1,8 @@
-#include "CFrameWnd.h"
+#include "platform/CFrameWnd.h"
 
-#include "CDocument.h"
-#include "CView.h"
-#include "CWinApp.h"
+#include "platform/CDocument.h"
+#include "platform/CView.h"
+#include "platform/CWinApp.h"
 
 bool CFrameWnd::OnCmdMsg(unsigned id, CCmdUI* pCmdUI)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CCmdTarget.h"
+#include "platform/CCmdTarget.h"
 
 #include <string>
 

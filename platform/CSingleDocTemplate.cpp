@@ -1,12 +1,12 @@
-#include "CSingleDocTemplate.h"
+#include "platform/CSingleDocTemplate.h"
 
-#include "CDocument.h"
-#include "CFrameHost.h"
-#include "CFrameWnd.h"
-#include "CView.h"
-#include "CWinApp.h"
-#include "DialogFolder.h"
-#include "Services.h"
+#include "platform/CDocument.h"
+#include "platform/CFrameHost.h"
+#include "platform/CFrameWnd.h"
+#include "platform/CView.h"
+#include "platform/CWinApp.h"
+#include "platform/DialogFolder.h"
+#include "platform/Services.h"
 
 CSingleDocTemplate::CSingleDocTemplate(
     std::string docString, DocumentFactory makeDocument, ViewFactory makeView, CFrameHost& host)

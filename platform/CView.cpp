@@ -1,8 +1,8 @@
-#include "CView.h"
+#include "platform/CView.h"
 
-#include "AfxRes.h"
-#include "CDocument.h"
-#include "CWnd.h"
+#include "platform/AfxRes.h"
+#include "platform/CDocument.h"
+#include "platform/CWnd.h"
 
 namespace {
 CPrintService* g_printService = nullptr;

@@ -1,6 +1,6 @@
-#include "DialogFolder.h"
+#include "platform/DialogFolder.h"
 
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 #include "platform/PathName.h"
 
 #include <optional>

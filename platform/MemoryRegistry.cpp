@@ -1,4 +1,4 @@
-#include "MemoryRegistry.h"
+#include "platform/MemoryRegistry.h"
 
 CMemoryRegistry::CMemoryRegistry()
     : m_classesRoot(std::make_unique<CNode>())

@@ -1,6 +1,6 @@
-#include "Services.h"
+#include "platform/Services.h"
 
-#include "AfxTypes.h"
+#include "platform/AfxTypes.h"
 
 namespace {
 CMessageService* g_messages = nullptr;

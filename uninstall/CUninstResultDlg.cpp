@@ -1,7 +1,7 @@
-#include "CUninstResultDlg.h"
+#include "uninstall/CUninstResultDlg.h"
 
-#include "CenterDialog.h"
-#include "UninstResource.h"
+#include "uninstall/CenterDialog.h"
+#include "uninstall/UninstResource.h"
 
 CUninstResultDlg::CUninstResultDlg(bool complete)
     : CDialog(complete ? IDD_UNINST_RESULT : IDD_UNINST_RESULT_PARTIAL)

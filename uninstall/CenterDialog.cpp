@@ -1,4 +1,4 @@
-#include "CenterDialog.h"
+#include "uninstall/CenterDialog.h"
 
 #include "platform/CDialog.h"
 

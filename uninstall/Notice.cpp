@@ -1,4 +1,4 @@
-#include "Notice.h"
+#include "uninstall/Notice.h"
 
 void BuildNoticeText(std::string& text)
 {

@@ -1,4 +1,4 @@
-#include "RegKey.h"
+#include "uninstall/RegKey.h"
 
 RegKey::RegKey(CRegistry& registry)
     : m_hKey(registry)

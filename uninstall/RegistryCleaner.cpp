@@ -1,6 +1,6 @@
-#include "RegistryCleaner.h"
+#include "uninstall/RegistryCleaner.h"
 
-#include "RegKey.h"
+#include "uninstall/RegKey.h"
 
 int RegistryCleaner::DeleteKeyTree(HKEY root, const std::string& path)
 {

@@ -1,6 +1,6 @@
-#include "RemoveRegistryData.h"
+#include "uninstall/RemoveRegistryData.h"
 
-#include "RegistryCleaner.h"
+#include "uninstall/RegistryCleaner.h"
 
 namespace {
 

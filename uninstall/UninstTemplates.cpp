@@ -1,6 +1,6 @@
-#include "UninstTemplates.h"
+#include "uninstall/UninstTemplates.h"
 
-#include "UninstResource.h"
+#include "uninstall/UninstResource.h"
 
 const char* const kUninstDoneText = "完了しました。";
 const char* const kUninstPartialText = "一部のデータを削除できませんでした。";

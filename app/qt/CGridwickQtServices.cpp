@@ -1,4 +1,4 @@
-#include "CGridwickQtServices.h"
+#include "app/qt/CGridwickQtServices.h"
 
 #include "app/qt/ResourceImages.h"
 #include "platform/qt/CQtDialogWindow.h"

@@ -1,7 +1,7 @@
-#include "CQtFrameHost.h"
+#include "app/qt/CQtFrameHost.h"
 
-#include "CQtMainFrame.h"
-#include "CQtMainWindow.h"
+#include "app/qt/CQtMainFrame.h"
+#include "app/qt/CQtMainWindow.h"
 #include "platform/qt/CViewWidget.h"
 
 std::unique_ptr<CFrameWnd> CQtFrameHost::CreateFrame(CDocument&, CView& view)

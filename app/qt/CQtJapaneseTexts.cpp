@@ -1,4 +1,4 @@
-#include "CQtJapaneseTexts.h"
+#include "app/qt/CQtJapaneseTexts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

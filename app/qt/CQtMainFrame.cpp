@@ -1,6 +1,6 @@
-#include "CQtMainFrame.h"
+#include "app/qt/CQtMainFrame.h"
 
-#include "CQtMainWindow.h"
+#include "app/qt/CQtMainWindow.h"
 
 CQtMainFrame::CQtMainFrame()
     : m_pWindow(new CQtMainWindow(*this))

@@ -1,8 +1,8 @@
-#include "CQtMainWindow.h"
+#include "app/qt/CQtMainWindow.h"
 
-#include "KeyLockState.h"
-#include "ResourceImages.h"
-#include "ShortenPathForMenu.h"
+#include "app/qt/KeyLockState.h"
+#include "app/qt/ResourceImages.h"
+#include "app/qt/ShortenPathForMenu.h"
 #include "platform/CCmdTarget.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CWinApp.h"

@@ -1,4 +1,4 @@
-#include "KeyLockState.h"
+#include "app/qt/KeyLockState.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

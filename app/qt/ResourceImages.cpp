@@ -1,4 +1,4 @@
-#include "ResourceImages.h"
+#include "app/qt/ResourceImages.h"
 
 #include <QPixmap>
 

@@ -1,4 +1,4 @@
-#include "ShortenPathForMenu.h"
+#include "app/qt/ShortenPathForMenu.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "FolderRegistry.h"
+#include "platform/posix/FolderRegistry.h"
 
 #include "platform/posix/FileReplacer.h"
 #include "platform/posix/HomeFolder.h"

@@ -1,6 +1,6 @@
-#include "CImageDC.h"
+#include "platform/qt/CImageDC.h"
 
-#include "LinePixels.h"
+#include "platform/qt/LinePixels.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "CPainterDC.h"
+#include "platform/qt/CPainterDC.h"
 
-#include "LinePixels.h"
+#include "platform/qt/LinePixels.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -1,6 +1,6 @@
-#include "CQtDialogRunner.h"
+#include "platform/qt/CQtDialogRunner.h"
 
-#include "CQtDialogWindow.h"
+#include "platform/qt/CQtDialogWindow.h"
 
 CQtDialogRunner::CQtDialogRunner(TemplateLookup templates, IconLookup icons)
     : m_templates(std::move(templates))

@@ -1,4 +1,4 @@
-#include "CQtDialogWindow.h"
+#include "platform/qt/CQtDialogWindow.h"
 #include "platform/qt/PlaceWindow.h"
 #include "platform/qt/QtText.h"
 

@@ -1,4 +1,4 @@
-#include "CQtFileDialogService.h"
+#include "platform/qt/CQtFileDialogService.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>

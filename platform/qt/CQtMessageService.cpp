@@ -1,4 +1,4 @@
-#include "CQtMessageService.h"
+#include "platform/qt/CQtMessageService.h"
 
 #include "platform/AfxTypes.h"
 #include "platform/qt/QtText.h"

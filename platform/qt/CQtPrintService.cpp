@@ -1,4 +1,4 @@
-#include "CQtPrintService.h"
+#include "platform/qt/CQtPrintService.h"
 
 #include "platform/AfxTypes.h"
 #include "platform/CDocument.h"

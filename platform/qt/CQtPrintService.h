@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CPainterDC.h"
+#include "platform/qt/CPainterDC.h"
 
 #include "platform/CView.h"
 

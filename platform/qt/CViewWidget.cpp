@@ -1,6 +1,6 @@
-#include "CViewWidget.h"
+#include "platform/qt/CViewWidget.h"
 
-#include "CImageDC.h"
+#include "platform/qt/CImageDC.h"
 
 #include "platform/CView.h"
 

@@ -1,4 +1,4 @@
-#include "PlaceWindow.h"
+#include "platform/qt/PlaceWindow.h"
 
 #include <QGuiApplication>
 #include <QRect>

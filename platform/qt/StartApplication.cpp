@@ -1,4 +1,4 @@
-#include "StartApplication.h"
+#include "platform/qt/StartApplication.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
 #include "app/CGridwickApp.h"
 #include "app/CMainFrame.h"

@@ -1,6 +1,6 @@
 // The board type on the desktop, per user: what a start writes, what the desktop's own tools
 // then answer, and what Unregister takes away again.
-#include "AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
 #include "app/CGridwickApp.h"
 #include "app/DesktopRegistration.h"

@@ -1,7 +1,7 @@
 #include "board/BoardStep.h"
 #include "board/CGridwickDoc.h"
 
-#include "ReferenceStep.h"
+#include "tests/board/ReferenceStep.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "tests/support/fakes/FakeMessageService.h"
 #include "tests/support/fakes/ScriptedDialogRunner.h"
 
-#include "AllocationBudget.h"
+#include "tests/board/AllocationBudget.h"
 
 #include <gtest/gtest.h>
 

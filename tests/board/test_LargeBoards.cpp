@@ -1,8 +1,8 @@
 #include "board/BoardStep.h"
 #include "board/CGridwickDoc.h"
 
-#include "ReferenceStep.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "tests/board/ReferenceStep.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

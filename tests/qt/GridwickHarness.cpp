@@ -1,4 +1,4 @@
-#include "GridwickHarness.h"
+#include "tests/qt/GridwickHarness.h"
 
 #include "app/qt/CQtMainWindow.h"
 #include "board/CGridwickDoc.h"

@@ -1,4 +1,4 @@
-#include "ModalScript.h"
+#include "tests/qt/ModalScript.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>

@@ -1,6 +1,5 @@
 // The Qt dialog runner: widgets from templates, focus, notifications, ending, nesting, and the
 // message box service.
-#include "ModalScript.h"
 #include "platform/CDialog.h"
 #include "platform/DialogTemplate.h"
 #include "platform/Services.h"
@@ -9,6 +8,7 @@
 #include "platform/qt/CQtFileDialogService.h"
 #include "platform/qt/CQtMessageService.h"
 #include "platform/qt/QtText.h"
+#include "tests/qt/ModalScript.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>

@@ -1,7 +1,5 @@
 // Ending without the user's answer: the signals that end a program and the end of the desktop
 // session keep a modified board, and the next start offers it before anything else.
-#include "GridwickHarness.h"
-#include "ModalScript.h"
 #include "app/qt/CQtMainWindow.h"
 #include "board/CGridwickDoc.h"
 #include "platform/AfxRes.h"
@@ -10,6 +8,8 @@
 #include "platform/posix/EndingSignals.h"
 #include "platform/posix/RecoveryFolder.h"
 #include "platform/qt/QtText.h"
+#include "tests/qt/GridwickHarness.h"
+#include "tests/qt/ModalScript.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>

@@ -1,7 +1,5 @@
 // The program on Qt: start-up, the board-size dialog, the main window's title, menus, keys,
 // tool bar, status bar, recent files, drops, closing, and the display settings dialog.
-#include "GridwickHarness.h"
-#include "ModalScript.h"
 #include "app/qt/CQtMainWindow.h"
 #include "app/qt/ShortenPathForMenu.h"
 #include "board/CBoardSizeDlg.h"
@@ -12,6 +10,8 @@
 #include "platform/qt/QtText.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
+#include "tests/qt/GridwickHarness.h"
+#include "tests/qt/ModalScript.h"
 #include "view/CGridwickView.h"
 
 #include <QAction>

@@ -2,7 +2,6 @@
 // rendered back, the preview's lines and page count, and print setup.
 #include "platform/qt/CQtPrintService.h"
 
-#include "ModalScript.h"
 #include "board/CGridwickDoc.h"
 #include "platform/AfxRes.h"
 #include "platform/CFrameHost.h"
@@ -10,6 +9,7 @@
 #include "platform/CSingleDocTemplate.h"
 #include "platform/CWinApp.h"
 #include "platform/MemoryRegistry.h"
+#include "tests/qt/ModalScript.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fakes/FakeMessageService.h"
 #include "view/CGridwickView.h"

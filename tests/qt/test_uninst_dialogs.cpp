@@ -1,10 +1,10 @@
 // The uninstaller's dialogs through the real dialog runner: the notice, OK removing the data and
 // reporting it, Esc leaving everything in place.
-#include "ModalScript.h"
 #include "platform/posix/FolderRegistry.h"
 #include "platform/posix/RecoveryFolder.h"
 #include "platform/posix/XdgDesktop.h"
 #include "platform/qt/CQtDialogRunner.h"
+#include "tests/qt/ModalScript.h"
 #include "tests/support/TempDir.h"
 #include "uninstall/CUninstConfirmDlg.h"
 #include "uninstall/Notice.h"

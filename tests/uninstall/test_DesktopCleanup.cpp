@@ -1,6 +1,6 @@
 // The uninstaller removes what a start of Gridwick wrote to the user's desktop folders, and
 // counts what it could not remove.
-#include "../app/AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
 #include "app/CGridwickApp.h"
 #include "app/DesktopRegistration.h"

@@ -1,6 +1,6 @@
 // Gridwick writes its registration and settings into the folder registry as it does at start-up
 // and exit; the uninstaller's cleanup then leaves nothing of them.
-#include "../app/AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
 #include "app/CGridwickApp.h"
 #include "platform/SystemServices.h"

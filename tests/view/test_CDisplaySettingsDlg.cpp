@@ -1,9 +1,9 @@
 #include "view/CDisplaySettingsDlg.h"
 
-#include "ViewFixture.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
 #include "tests/support/fakes/ScriptedDialogRunner.h"
+#include "tests/view/ViewFixture.h"
 
 #include <gtest/gtest.h>
 

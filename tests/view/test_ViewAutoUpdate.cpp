@@ -1,4 +1,4 @@
-#include "ViewFixture.h"
+#include "tests/view/ViewFixture.h"
 
 #include "res/Resource.h"
 

@@ -1,5 +1,5 @@
-#include "ViewFixture.h"
 #include "board/PatternFormats.h"
+#include "tests/view/ViewFixture.h"
 
 #include "res/Resource.h"
 

@@ -1,4 +1,4 @@
-#include "ViewFixture.h"
+#include "tests/view/ViewFixture.h"
 
 #include <gmock/gmock.h>
 

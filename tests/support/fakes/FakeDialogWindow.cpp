@@ -1,4 +1,4 @@
-#include "FakeDialogWindow.h"
+#include "tests/support/fakes/FakeDialogWindow.h"
 
 #include <algorithm>
 #include <utility>

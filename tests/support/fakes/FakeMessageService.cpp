@@ -1,4 +1,4 @@
-#include "FakeMessageService.h"
+#include "tests/support/fakes/FakeMessageService.h"
 
 #include "platform/AfxTypes.h"
 

@@ -1,4 +1,4 @@
-#include "ScriptedDialogRunner.h"
+#include "tests/support/fakes/ScriptedDialogRunner.h"
 
 #include "platform/AfxTypes.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FakeDialogWindow.h"
 #include "platform/CDialog.h"
 #include "platform/DialogTemplate.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeDialogWindow.h"
 
 #include <deque>
 #include <functional>
