@@ -81,13 +81,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(
         }
     }
 
-    InitialUpdateFrame(makeVisible);
-    if (created) {
-        CWinApp* app = AfxGetApp();
-        if (app != nullptr && app->m_pMainWnd == nullptr)
-            app->m_pMainWnd = m_pFrame.get();
-    }
-    return m_pDocument.get();
+    return ShowOpened(created, makeVisible);
 }
 
 CDocument* CSingleDocTemplate::OpenDocumentWith(const std::function<bool(CDocument&)>& fill, bool makeVisible)
@@ -108,6 +102,11 @@ CDocument* CSingleDocTemplate::OpenDocumentWith(const std::function<bool(CDocume
             InitialUpdateFrame(makeVisible);
         return nullptr;
     }
+    return ShowOpened(created, makeVisible);
+}
+
+CDocument* CSingleDocTemplate::ShowOpened(bool created, bool makeVisible)
+{
     InitialUpdateFrame(makeVisible);
     if (created) {
         CWinApp* app = AfxGetApp();

@@ -96,6 +96,9 @@ public:
 
 private:
     bool CreateDocumentAndFrame();
+    // Shows the document just opened in its frame; a frame created for it becomes the main
+    // window when there is none yet. Answers the document.
+    CDocument* ShowOpened(bool created, bool makeVisible);
     void InitialUpdateFrame(bool makeVisible);
     // Starts a new document after a failed read replaced the old one.
     void ReplaceByNewDocument();
