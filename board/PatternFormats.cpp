@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+// The blocks of RLE runs take SSE2, which every x86-64 processor has.
+#if defined(__x86_64__) || defined(_M_X64)
+#define GW_RLE_BLOCKS 1
 #include <emmintrin.h>
 #endif
 
@@ -189,7 +190,7 @@ public:
     // past a row's last run is cleared when the row ends. A digit or a line end stores 0 where the
     // next run will start, so every byte of a body stores once, whatever it is.
     //
-    // Where SSE2 is at hand, blocks of 16 bytes holding only letters, digits and line ends are
+    // On x86-64 (SSE2), blocks of 16 bytes holding only letters, digits and line ends are
     // taken at once (see RunBlock): each letter's count comes from the two bytes before it, the
     // runs' starts are a prefix sum of their counts, and the block stores its 16 fills one after
     // the other. A block that holds anything else, a count of three digits or more, a run longer
@@ -211,7 +212,7 @@ public:
         const std::size_t size = text.size();
         bool careful = false;
         while (!careful && i < size) {
-#if defined(__SSE2__)
+#if defined(GW_RLE_BLOCKS)
             if (count == 0 && i >= 3 && !IsDigit(data[i - 1])) {
                 const std::size_t from = i;
                 while (i + kBlockBytes <= size && RunBlock(data + i, row, x, rowRight))
@@ -222,7 +223,8 @@ public:
                 }
             }
 #endif
-            const std::size_t stop = std::min(size, i + kBlockBytes);
+            // Without blocks the byte loop runs on to the careful path or the end.
+            const std::size_t stop = kBlocks ? std::min(size, i + kBlockBytes) : size;
             for (; i < size; ++i) {
                 if (i >= stop && count == 0 && !IsDigit(data[i - 1]))
                     break;
@@ -293,6 +295,11 @@ private:
     static constexpr std::size_t kStride = kMaxPatternSide;
     static constexpr std::int64_t kFillBytes = 16;
     static constexpr std::size_t kBlockBytes = 16;
+#if defined(GW_RLE_BLOCKS)
+    static constexpr bool kBlocks = true;
+#else
+    static constexpr bool kBlocks = false;
+#endif
 
     // Stores kFillBytes bytes of value (0 or 1) at p, without a branch on value.
     static void StoreFill(unsigned char* p, unsigned value)
@@ -314,11 +321,11 @@ private:
         return count;
     }
 
-#if defined(__SSE2__)
+#if defined(GW_RLE_BLOCKS)
     // Takes the kBlockBytes bytes at p as runs on row from x, with x and rowRight as the byte loop
     // keeps them; false, and nothing stored, when the block is not for the quick way. The three
-    // bytes before p are read: they belong to the body, and no count is pending before it unless
-    // it is in its digits.
+    // bytes before p are read too: they lie in the text, and the caller makes sure that a digit
+    // just before p is one of a count that no run has taken yet.
     static bool RunBlock(const char* p, unsigned char* row, std::int64_t& x, std::int64_t& rowRight)
     {
         const auto load
@@ -344,8 +351,8 @@ private:
 
         // A letter's count: the ones, plus ten times the tens, at least 1.
         const __m128i ones = _mm_and_si128(digit1, _mm_sub_epi8(before1, zeroChar));
-        const __m128i tens2 = _mm_add_epi8(_mm_and_si128(digit2, _mm_sub_epi8(before2, zeroChar)),
-            _mm_and_si128(digit2, _mm_sub_epi8(before2, zeroChar)));
+        const __m128i tens = _mm_and_si128(digit2, _mm_sub_epi8(before2, zeroChar));
+        const __m128i tens2 = _mm_add_epi8(tens, tens);
         const __m128i tens8 = _mm_add_epi8(_mm_add_epi8(tens2, tens2), _mm_add_epi8(tens2, tens2));
         const __m128i count = _mm_max_epu8(_mm_add_epi8(ones, _mm_add_epi8(tens8, tens2)), _mm_set1_epi8(1));
         const __m128i runs = _mm_and_si128(letter, count);
@@ -362,27 +369,43 @@ private:
         ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 2));
         ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 4));
         ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 8));
-        alignas(16) unsigned char end[kBlockBytes];
-        _mm_store_si128(reinterpret_cast<__m128i*>(end), ends);
-        const std::int64_t cells = end[kBlockBytes - 1];
+        const std::int64_t cells = _mm_extract_epi16(ends, 7) >> 8;
         if (x + cells > kMaxPatternSide)
             return false;
 
-        // Starts and values in registers, eight bytes each: the cell stores could alias an array.
-        const __m128i starts = _mm_sub_epi8(ends, runs);
+        // Each byte's fill is its value in all 16 bytes: the values widened to four bytes a lane,
+        // four lanes to a vector, and each lane spread over the vector. The starts are taken from
+        // registers, eight to one: the cell stores could alias an array.
         const __m128i values = _mm_and_si128(live, _mm_set1_epi8(1));
+        const __m128i pairs[2] = {_mm_unpacklo_epi8(values, values), _mm_unpackhi_epi8(values, values)};
+        const __m128i quads[4]
+            = {_mm_unpacklo_epi16(pairs[0], pairs[0]), _mm_unpackhi_epi16(pairs[0], pairs[0]),
+                _mm_unpacklo_epi16(pairs[1], pairs[1]), _mm_unpackhi_epi16(pairs[1], pairs[1])};
+        const __m128i starts = _mm_sub_epi8(ends, runs);
+        const std::uint64_t startWords[2] = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(starts)),
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(starts, starts)))};
         unsigned char* const at = row + x;
-        const auto store8 = [at](std::uint64_t start, std::uint64_t value) {
-            for (int k = 0; k < 8; ++k, start >>= 8, value >>= 8)
-                StoreFill(at + (start & 0xFF), static_cast<unsigned>(value & 1));
+        const auto store4 = [at](std::uint64_t start, __m128i quad) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at + (start & 0xFF)), _mm_shuffle_epi32(quad, 0x00));
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(at + ((start >> 8) & 0xFF)), _mm_shuffle_epi32(quad, 0x55));
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(at + ((start >> 16) & 0xFF)), _mm_shuffle_epi32(quad, 0xAA));
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(at + ((start >> 24) & 0xFF)), _mm_shuffle_epi32(quad, 0xFF));
         };
-        store8(static_cast<std::uint64_t>(_mm_cvtsi128_si64(starts)),
-            static_cast<std::uint64_t>(_mm_cvtsi128_si64(values)));
-        store8(static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(starts, starts))),
-            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(values, values))));
-        const unsigned lives = static_cast<unsigned>(_mm_movemask_epi8(live));
-        if (lives != 0)
-            rowRight = x + end[std::bit_width(lives) - 1];
+        store4(startWords[0], quads[0]);
+        store4(startWords[0] >> 32, quads[1]);
+        store4(startWords[1], quads[2]);
+        store4(startWords[1] >> 32, quads[3]);
+        // The last live run's end, the largest end of a live run: the ends only grow.
+        __m128i liveEnd = _mm_and_si128(live, ends);
+        liveEnd = _mm_max_epu8(liveEnd, _mm_srli_si128(liveEnd, 8));
+        liveEnd = _mm_max_epu8(liveEnd, _mm_srli_si128(liveEnd, 4));
+        liveEnd = _mm_max_epu8(liveEnd, _mm_srli_si128(liveEnd, 2));
+        liveEnd = _mm_max_epu8(liveEnd, _mm_srli_si128(liveEnd, 1));
+        const std::int64_t lastLive = _mm_cvtsi128_si32(liveEnd) & 0xFF;
+        rowRight = lastLive != 0 ? x + lastLive : rowRight;
         x += cells;
         return true;
     }
