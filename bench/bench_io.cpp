@@ -111,6 +111,20 @@ void BM_OpenRleCopy2000(benchmark::State& state)
     ReportPeakMemory(state);
 }
 
+// The RLE reader alone, on the text that BM_OpenRleCopy2000 opens, already in memory.
+void BM_ReadRleCopy2000(benchmark::State& state)
+{
+    CGridwickDoc doc;
+    FillRandomBoard(doc);
+    const std::string text = WritePattern(PatternFormat::Rle, doc.m_pCells, kSide, kSide, 0);
+    for (auto _ : state) {
+        CPattern pattern;
+        if (ReadPattern(PatternFormat::Rle, text, pattern) != PatternError::None || !pattern.m_bWholeBoard)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(pattern.m_cells.data());
+    }
+}
+
 void BM_RejectHugeMagic(benchmark::State& state)
 {
     const CTempDir folder("gw_bench_io");
@@ -296,6 +310,7 @@ BENCHMARK(BM_FirstSaveAgainstWritingTheBytes)->UseManualTime()->Iterations(20)->
 BENCHMARK(BM_SaveBoard2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBoard2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenRleCopy2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRleCopy2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstOpenInFreshProcess2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_RejectHugeMagic)->Unit(benchmark::kMicrosecond);
 

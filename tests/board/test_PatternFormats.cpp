@@ -129,6 +129,63 @@ TEST(PatternFormats, RleRunsLongerThanOneStoreAndRowsThatEndEarlyKeepTheirCells)
     EXPECT_EQ(p.At(18, 2), 2);
 }
 
+TEST(PatternFormats, RleBodiesReadCellForCellHoweverTheirLinesAndCountsFall)
+{
+    // Random rows of mostly short runs, written with counts of one to three digits (a leading zero
+    // included), runs of up to 40 cells, "n$" row skips, and line ends, blanks and comment lines
+    // between any two bytes: between a count's digits, between a count and its letter. Long bodies
+    // of plain runs go through the reader in blocks; each oddity must hand back to the bytes.
+    std::mt19937 random(20);
+    for (int round = 0; round < 40; ++round) {
+        const int width = 20 + static_cast<int>(random() % 200);
+        const int height = 1 + static_cast<int>(random() % 30);
+        std::vector<std::string> rows(static_cast<std::size_t>(height), std::string(width, '.'));
+        std::string body;
+        const auto count = [&](int n) {
+            if (n > 1 || random() % 8 == 0)
+                body += (random() % 16 == 0 ? "0" : "") + std::to_string(n);
+        };
+        for (int y = 0; y < height;) {
+            for (int x = 0; x < width;) {
+                const int n = std::min(width - x,
+                    random() % 10 == 0 ? 1 + static_cast<int>(random() % 40)
+                                       : 1 + static_cast<int>(random() % 3));
+                const bool live = random() % 2 == 0;
+                count(n);
+                body += live ? 'o' : (random() % 4 == 0 ? '.' : 'b');
+                for (int k = 0; k < n; ++k)
+                    rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x + k)] = live ? 'O' : '.';
+                x += n;
+            }
+            const int skip = std::min(height - y, 1 + static_cast<int>(random() % 3) / 2 * 2);
+            count(skip);
+            body += '$';
+            y += skip;
+        }
+        body.back() = '!';
+        std::string text = "x = " + std::to_string(width) + ", y = " + std::to_string(height) + "\n";
+        const char* const breaks[] = {"\n", "\r\n", "\r", " ", "\n#C between\n"};
+        for (const char c : body) {
+            text += c;
+            if (c != '!' && random() % 60 == 0)
+                text += breaks[random() % std::size(breaks)];
+        }
+        SCOPED_TRACE(text);
+        const CPattern p = Read(text);
+        EXPECT_EQ(Rows(p), rows);
+    }
+    // A comment line at every offset of a body of plain runs: wherever a block ends, a line end
+    // just before it leaves '#' at the start of a line.
+    for (int before = 1; before <= 32; ++before) {
+        const std::string text = "x = 80, y = 1\n" + std::string(static_cast<std::size_t>(before), 'o')
+            + "\n#C between\n" + std::string(40, 'o') + "!";
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Rows(Read(text)),
+            std::vector<std::string>{std::string(static_cast<std::size_t>(before) + 40, 'O')
+                + std::string(static_cast<std::size_t>(40 - before), '.')});
+    }
+}
+
 TEST(PatternFormats, ContentsDecideBeforeTheExtension)
 {
     EXPECT_EQ(DetectPatternFormat("x = 3, y = 3\nbo$2bo$3o!", ".cells"), PatternFormat::Rle);
