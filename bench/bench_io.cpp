@@ -56,6 +56,22 @@ void FillRandomBoard(CGridwickDoc& doc)
         doc.m_pCells[i] = static_cast<unsigned char>(rng() & 1);
 }
 
+// Saves the random board as a board file at path.
+void SaveRandomBoard(const std::string& path)
+{
+    CGridwickDoc doc;
+    FillRandomBoard(doc);
+    doc.OnSaveDocument(path);
+}
+
+// The random board as Gridwick writes its whole-board RLE copy.
+std::string RandomBoardRle()
+{
+    CGridwickDoc doc;
+    FillRandomBoard(doc);
+    return WritePattern(PatternFormat::Rle, doc.m_pCells, kSide, kSide, 0);
+}
+
 void BM_SaveBoard2000(benchmark::State& state)
 {
     const CTempDir folder("gw_bench_io");
@@ -73,11 +89,7 @@ void BM_LoadBoard2000(benchmark::State& state)
 {
     const CTempDir folder("gw_bench_io");
     const std::string path = folder / "bench.gwk";
-    {
-        CGridwickDoc doc;
-        FillRandomBoard(doc);
-        doc.OnSaveDocument(path);
-    }
+    SaveRandomBoard(path);
     CGridwickDoc doc;
     for (auto _ : state) {
         if (doc.OnOpenDocument(path) != CDocument::OpenResult::Opened)
@@ -91,9 +103,7 @@ void BM_OpenRleCopy2000(benchmark::State& state)
     const CTempDir folder("gw_bench_io");
     const std::string path = folder / "bench.rle";
     {
-        CGridwickDoc doc;
-        FillRandomBoard(doc);
-        const std::string text = WritePattern(PatternFormat::Rle, doc.m_pCells, kSide, kSide, 0);
+        const std::string text = RandomBoardRle();
         std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
         state.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
     }
@@ -114,9 +124,7 @@ void BM_OpenRleCopy2000(benchmark::State& state)
 // The RLE reader alone, on the text that BM_OpenRleCopy2000 opens, already in memory.
 void BM_ReadRleCopy2000(benchmark::State& state)
 {
-    CGridwickDoc doc;
-    FillRandomBoard(doc);
-    const std::string text = WritePattern(PatternFormat::Rle, doc.m_pCells, kSide, kSide, 0);
+    const std::string text = RandomBoardRle();
     for (auto _ : state) {
         CPattern pattern;
         if (ReadPattern(PatternFormat::Rle, text, pattern) != PatternError::None || !pattern.m_bWholeBoard)
@@ -181,11 +189,7 @@ void BM_FirstSaveAgainstWritingTheBytes(benchmark::State& state)
     const std::string path = folder / "bench.gwk";
     const std::string plain = folder / "plain.bin";
     const std::size_t bytes = 21 + std::size_t{kSide} * kSide;
-    {
-        CGridwickDoc doc;
-        FillRandomBoard(doc);
-        doc.OnSaveDocument(path);
-    }
+    SaveRandomBoard(path);
     double saveSeconds = 0;
     double writeSeconds = 0;
     for (auto _ : state) {
@@ -279,11 +283,7 @@ void BM_FirstOpenInFreshProcess2000(benchmark::State& state)
 {
     const CTempDir folder("gw_bench_io");
     const std::string path = folder / "bench.gwk";
-    {
-        CGridwickDoc doc;
-        FillRandomBoard(doc);
-        doc.OnSaveDocument(path);
-    }
+    SaveRandomBoard(path);
     std::vector<double> open, read;
     for (auto _ : state) {
         const bool openFirst = open.size() % 2 == 0;

@@ -45,6 +45,18 @@ std::string FileErrorMessage(const std::string& path, CFileError error, bool wri
     return writing ? name + " に書き込めません。" : name + " を読み込めません。";
 }
 
+// Gives path the contents that write writes, as every save does; a file that the user may not
+// write is refused before anything is written. Through a link, dangling or not, the file it names
+// is written, as through any other link.
+CFileError ReplaceWritableFile(const std::string& path, const CFileWriter& write)
+{
+    CFileSystem& fs = AfxGetFileSystem();
+    const CFileStatus status = fs.Status(path);
+    if (status.regular && !status.writable)
+        return CFileError::accessDenied;
+    return fs.Replace(path, write);
+}
+
 // The message for an error raised while reading path.
 std::string ReadErrorMessage(const CArchiveException& e, const std::string& path)
 {
@@ -182,17 +194,10 @@ bool CDocument::OnSaveDocument(const std::string& path)
 
 bool CDocument::SaveFile(const std::string& path)
 {
-    CFileSystem& fs = AfxGetFileSystem();
-    // Through a link, dangling or not, the file it names is written, as through any other link.
-    const CFileStatus status = fs.Status(path);
-    if (status.regular && !status.writable) {
-        AfxMessageBox(FileErrorMessage(path, CFileError::accessDenied, true), kErrorBox);
-        return false;
-    }
     // The archive writes straight into the new file; nothing of it counts until the whole
     // document is written.
     bool serializeFailed = false;
-    const CFileError error = fs.Replace(path, [&](CFile& file) {
+    const CFileError error = ReplaceWritableFile(path, [&](CFile& file) {
         try {
             CArchive ar(file, CArchive::store);
             Serialize(ar);
@@ -217,11 +222,8 @@ bool CDocument::SaveFile(const std::string& path)
 
 bool CDocument::WriteCopy(const std::string& path, const std::string& bytes)
 {
-    CFileSystem& fs = AfxGetFileSystem();
-    const CFileStatus status = fs.Status(path);
-    CFileError error = status.regular && !status.writable ? CFileError::accessDenied : CFileError::none;
-    if (error == CFileError::none)
-        error = fs.Replace(path, [&](CFile& file) { return file.Write(bytes.data(), bytes.size()); });
+    const CFileError error
+        = ReplaceWritableFile(path, [&](CFile& file) { return file.Write(bytes.data(), bytes.size()); });
     if (error != CFileError::none) {
         AfxMessageBox(FileErrorMessage(path, error, true), kErrorBox);
         return false;

@@ -42,14 +42,8 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(
     result = OpenOutcome::Cancelled;
 
     bool created = false;
-    if (m_pDocument != nullptr) {
-        if (!m_pDocument->SaveModified())
-            return nullptr;
-    } else {
-        if (!CreateDocumentAndFrame())
-            return nullptr;
-        created = true;
-    }
+    if (!PrepareDocument(&created))
+        return nullptr;
 
     result = OpenOutcome::Opened;
     if (path.empty()) {
@@ -87,14 +81,8 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(
 CDocument* CSingleDocTemplate::OpenDocumentWith(const std::function<bool(CDocument&)>& fill, bool makeVisible)
 {
     bool created = false;
-    if (m_pDocument != nullptr) {
-        if (!m_pDocument->SaveModified())
-            return nullptr;
-    } else {
-        if (!CreateDocumentAndFrame())
-            return nullptr;
-        created = true;
-    }
+    if (!PrepareDocument(&created))
+        return nullptr;
     if (!fill(*m_pDocument)) {
         if (created)
             CloseAllDocuments();
@@ -103,6 +91,14 @@ CDocument* CSingleDocTemplate::OpenDocumentWith(const std::function<bool(CDocume
         return nullptr;
     }
     return ShowOpened(created, makeVisible);
+}
+
+bool CSingleDocTemplate::PrepareDocument(bool* created)
+{
+    *created = m_pDocument == nullptr;
+    if (*created)
+        return CreateDocumentAndFrame();
+    return m_pDocument->SaveModified();
 }
 
 CDocument* CSingleDocTemplate::ShowOpened(bool created, bool makeVisible)

@@ -96,6 +96,10 @@ public:
 
 private:
     bool CreateDocumentAndFrame();
+    // Readies the document for new contents: the one there once the user has had the chance to
+    // save it, else a new one with its frame (*created). False when the user cancelled or the
+    // document could not be made.
+    bool PrepareDocument(bool* created);
     // Shows the document just opened in its frame; a frame created for it becomes the main
     // window when there is none yet. Answers the document.
     CDocument* ShowOpened(bool created, bool makeVisible);

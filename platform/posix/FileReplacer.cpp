@@ -37,21 +37,6 @@ std::uint64_t FileSizeLimit()
     return static_cast<std::uint64_t>(limit.rlim_cur);
 }
 
-int WriteAll(int fd, const void* p, std::size_t size)
-{
-    const auto* in = static_cast<const unsigned char*>(p);
-    while (size > 0) {
-        const ssize_t put = RetryOnInterrupt([&] { return ::write(fd, in, size); });
-        if (put < 0)
-            return errno;
-        if (put == 0)
-            return EIO;
-        in += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    return 0;
-}
-
 int WriteAllAt(int fd, const unsigned char* p, std::size_t size)
 {
     std::size_t done = 0;

@@ -1,7 +1,7 @@
 #include "platform/posix/FolderRegistry.h"
 
 #include "platform/posix/FileReplacer.h"
-#include "platform/posix/HomeFolder.h"
+#include "platform/posix/Folders.h"
 #include "platform/posix/UniqueDir.h"
 #include "platform/posix/UniqueFd.h"
 
@@ -45,19 +45,6 @@ bool GetMountId(int folder, const char* name, std::uint64_t* device, std::uint64
     *isFolder = S_ISDIR(st.st_mode);
 #endif
     return true;
-}
-
-// Creates every missing folder of an absolute or relative path; links on the way are followed,
-// as the root's own location is the user's to choose.
-bool MakeFolders(const std::string& path)
-{
-    for (std::size_t pos = path.find('/', 1);; pos = path.find('/', pos + 1)) {
-        std::string prefix = path.substr(0, pos);
-        if (!prefix.empty() && ::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-        if (pos == std::string::npos)
-            return true;
-    }
 }
 
 bool IsPlainByte(unsigned char c)
@@ -286,7 +273,7 @@ LONG CFolderRegistry::OpenFolder(
 
     if (m_walkFolders.empty()) {
         CUniqueFd root(::open(m_strRootFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (!root && errno == ENOENT && create && MakeFolders(m_strRootFolder))
+        if (!root && errno == ENOENT && create && MakeFolders(m_strRootFolder) == 0)
             root.Reset(::open(m_strRootFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!root)
             return ErrorFromErrno(errno);

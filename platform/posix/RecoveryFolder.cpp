@@ -1,5 +1,8 @@
 #include "platform/posix/RecoveryFolder.h"
 
+#include "platform/posix/Folders.h"
+#include "platform/posix/XdgDesktop.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -8,7 +11,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,39 +26,6 @@ constexpr const char* kTempSuffix = ".tmp";
 bool EndsWith(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-std::string HomeFolder()
-{
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
-        return home;
-    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr)
-        return user->pw_dir;
-    return {};
-}
-
-// Creates folder and whichever of its parents are missing; the new ones are private.
-int MakeFolders(const std::string& folder)
-{
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return errno;
-        if (slash == std::string::npos)
-            return 0;
-    }
-}
-
-int WriteAll(int fd, const unsigned char* p, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = RetryOnInterrupt([&] { return ::write(fd, p, size); });
-        if (written < 0)
-            return errno;
-        p += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return 0;
 }
 
 // The original path recorded at the end of an open copy; false when it carries no valid record.
@@ -94,10 +63,7 @@ CRecoveryFolder::~CRecoveryFolder() = default;
 
 std::string CRecoveryFolder::DefaultFolder()
 {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state != nullptr && state[0] == '/')
-        return std::string(state) + "/gridwick";
-    return HomeFolder() + "/.local/state/gridwick";
+    return XdgStateHome() + "/gridwick";
 }
 
 bool CRecoveryFolder::IsCopyName(const std::string& name)

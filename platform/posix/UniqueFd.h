@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstddef>
 #include <unistd.h>
 #include <utility>
 
@@ -62,4 +63,21 @@ template <typename Call> auto RetryOnInterrupt(Call call) -> decltype(call())
         result = call();
     while (result == -1 && errno == EINTR);
     return result;
+}
+
+// Writes all size bytes at p to fd from its current position; 0, or the errno that stopped it
+// (EIO for a write that takes nothing).
+inline int WriteAll(int fd, const void* p, std::size_t size)
+{
+    const auto* in = static_cast<const unsigned char*>(p);
+    while (size > 0) {
+        const ssize_t put = RetryOnInterrupt([&] { return ::write(fd, in, size); });
+        if (put < 0)
+            return errno;
+        if (put == 0)
+            return EIO;
+        in += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return 0;
 }

@@ -3,7 +3,7 @@
 #include "platform/DesktopEntry.h"
 #include "platform/PathName.h"
 #include "platform/posix/FileReplacer.h"
-#include "platform/posix/HomeFolder.h"
+#include "platform/posix/Folders.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <algorithm>
@@ -88,23 +88,6 @@ bool IsFolder(const std::string& path)
 {
     struct stat info;
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Creates every missing folder of an absolute path (0700, as the desktop's own folders are
-// made), and appends each one made to created.
-bool MakeFolders(const std::string& path, std::vector<std::string>& created)
-{
-    for (std::size_t pos = path.find('/', 1);; pos = path.find('/', pos + 1)) {
-        const std::string prefix = path.substr(0, pos);
-        if (!prefix.empty() && prefix.back() != '/') {
-            if (::mkdir(prefix.c_str(), 0700) == 0)
-                created.push_back(prefix);
-            else if (errno != EEXIST)
-                return false;
-        }
-        if (pos == std::string::npos)
-            return true;
-    }
 }
 
 // Whether the owner of the file (after its links) has taken away every write permission, or
@@ -281,13 +264,33 @@ std::string EntryValue(const std::string& entry, const std::string& key)
     return {};
 }
 
+// Whether program names an executable regular file: a path as it is, a bare name on $PATH.
+bool IsExecutablePresent(const std::string& program)
+{
+    auto isExecutable = [](const std::string& path) {
+        struct stat info { };
+        return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    };
+    if (program.empty())
+        return false;
+    if (program.find('/') != std::string::npos)
+        return isExecutable(program);
+    const char* path = std::getenv("PATH");
+    std::stringstream list(path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(list, dir, ':'))
+        if (!dir.empty() && isExecutable(dir + "/" + program))
+            return true;
+    return false;
+}
+
 // Whether an entry counts: it is not hidden and its TryExec program, if it names one, is present.
 bool IsEntryUsable(const std::string& entry)
 {
     if (EntryValue(entry, "Hidden") == "true")
         return false;
     const std::string tryExec = UnescapeDesktopString(EntryValue(entry, "TryExec"));
-    return tryExec.empty() || IsProgramPresent(tryExec);
+    return tryExec.empty() || IsExecutablePresent(tryExec);
 }
 
 // The file of a desktop entry id in one applications folder: the id as a file name, or a
@@ -342,6 +345,11 @@ std::string XdgConfigHome()
     return AbsoluteEnv("XDG_CONFIG_HOME", UserHomeFolder() + "/.config");
 }
 
+std::string XdgStateHome()
+{
+    return AbsoluteEnv("XDG_STATE_HOME", UserHomeFolder() + "/.local/state");
+}
+
 std::vector<std::string> XdgDataDirs()
 {
     return AbsoluteListEnv("XDG_DATA_DIRS", {"/usr/local/share", "/usr/share"});
@@ -366,25 +374,6 @@ std::vector<std::string> XdgCurrentDesktops()
             names.push_back(name);
     }
     return names;
-}
-
-bool IsProgramPresent(const std::string& program)
-{
-    auto isExecutable = [](const std::string& path) {
-        struct stat info { };
-        return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
-    };
-    if (program.empty())
-        return false;
-    if (program.find('/') != std::string::npos)
-        return isExecutable(program);
-    const char* path = std::getenv("PATH");
-    std::stringstream list(path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(list, dir, ':'))
-        if (!dir.empty() && isExecutable(dir + "/" + program))
-            return true;
-    return false;
 }
 
 CXdgDesktop::CXdgDesktop()
@@ -464,7 +453,7 @@ bool CXdgDesktop::HasResolvingDefault(const std::string& mimeType) const
 
 bool CXdgDesktop::IsProgramPresent(const std::string& program) const
 {
-    return ::IsProgramPresent(program);
+    return IsExecutablePresent(program);
 }
 
 bool CXdgDesktop::ReadDataFile(const std::string& path, std::string& content) const
@@ -483,7 +472,7 @@ bool CXdgDesktop::Install(
         std::string current;
         if (ReadFile(path, current) && current == file.m_strContent)
             continue;
-        if (!MakeFolders(FolderOfPath(path), created) || !WriteFileReplacing(path, file.m_strContent)) {
+        if (MakeFolders(FolderOfPath(path), &created) != 0 || !WriteFileReplacing(path, file.m_strContent)) {
             ok = false;
             continue;
         }
@@ -574,7 +563,7 @@ bool CXdgDesktop::EditDefault(const CXdgAssociation& association, bool add, std:
             lines.push_back(endless ? ourLine : ourLine + eol);
         }
         if (!exists) {
-            if (!MakeFolders(FolderOfPath(file), created))
+            if (MakeFolders(FolderOfPath(file), &created) != 0)
                 return false;
             created.push_back(path);
         }

@@ -14,15 +14,14 @@
 std::string XdgDataHome();
 // $XDG_CONFIG_HOME, or ~/.config when it is unset, empty or not absolute.
 std::string XdgConfigHome();
+// $XDG_STATE_HOME, or ~/.local/state when it is unset, empty or not absolute.
+std::string XdgStateHome();
 // The absolute folders of $XDG_DATA_DIRS, or /usr/local/share and /usr/share when there are none.
 std::vector<std::string> XdgDataDirs();
 // The absolute folders of $XDG_CONFIG_DIRS, or /etc/xdg when there are none.
 std::vector<std::string> XdgConfigDirs();
 // The names of $XDG_CURRENT_DESKTOP in order, in ASCII lower case.
 std::vector<std::string> XdgCurrentDesktops();
-
-// Whether program names an executable regular file: a path as it is, a bare name on $PATH.
-bool IsProgramPresent(const std::string& program);
 
 class CXdgDesktop : public CDesktopIntegration {
 public:
