@@ -133,6 +133,19 @@ void BM_ReadRleCopy2000(benchmark::State& state)
     }
 }
 
+// The reference of the load: copying a board file's bytes from one buffer to another.
+void BM_CopyBoardFileBytes(benchmark::State& state)
+{
+    const std::size_t bytes = 21 + std::size_t{kSide} * kSide;
+    std::vector<unsigned char> from(bytes, 1);
+    std::vector<unsigned char> to(bytes, 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_RejectHugeMagic(benchmark::State& state)
 {
     const CTempDir folder("gw_bench_io");
@@ -312,6 +325,7 @@ BENCHMARK(BM_LoadBoard2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenRleCopy2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRleCopy2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstOpenInFreshProcess2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_CopyBoardFileBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RejectHugeMagic)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
