@@ -1,6 +1,7 @@
 #include "platform/posix/RecoveryFolder.h"
 
 #include "platform/posix/Folders.h"
+#include "platform/posix/UniqueDir.h"
 #include "platform/posix/XdgDesktop.h"
 
 #include <algorithm>
@@ -129,10 +130,11 @@ std::vector<CRecoveryCopy> CRecoveryFolder::Left()
     };
     std::vector<Found> found;
     const CUniqueFd dirFd(::open(m_strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    DIR* dir = dirFd ? ::fdopendir(::dup(dirFd.Get())) : nullptr;
-    if (dir == nullptr)
+    CUniqueFd listFd(dirFd ? ::dup(dirFd.Get()) : -1);
+    const CUniqueDir dir = CUniqueDir::FromFd(listFd);
+    if (!dir)
         return {};
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent* entry = ::readdir(dir.Get())) {
         const std::string name = entry->d_name;
         const std::string path = m_strFolder + "/" + name;
         if (name.rfind(kPrefix, 0) != 0 || !EndsWith(name, kCopySuffix) || path == m_strOwnFile)
@@ -155,7 +157,6 @@ std::vector<CRecoveryCopy> CRecoveryFolder::Left()
         if (m_listed.count(path) == 0)
             m_listed.emplace(path, std::move(file));
     }
-    ::closedir(dir);
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.time < b.time; });
     std::vector<CRecoveryCopy> copies;
     for (Found& f : found)
@@ -185,16 +186,15 @@ void CRecoveryFolder::Discard(const CRecoveryCopy& copy)
 
 bool CRecoveryFolder::RemoveAll()
 {
-    DIR* dir = ::opendir(m_strFolder.c_str());
-    if (dir == nullptr)
+    const CUniqueDir dir(::opendir(m_strFolder.c_str()));
+    if (!dir)
         return errno == ENOENT || errno == ENOTDIR;
     bool removed = true;
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent* entry = ::readdir(dir.Get())) {
         const std::string name = entry->d_name;
-        if (IsCopyName(name) && ::unlinkat(::dirfd(dir), name.c_str(), 0) != 0 && errno != ENOENT)
+        if (IsCopyName(name) && ::unlinkat(::dirfd(dir.Get()), name.c_str(), 0) != 0 && errno != ENOENT)
             removed = false;
     }
-    ::closedir(dir);
     m_strOwnFile.clear();
     m_ownLock.Reset();
     m_listed.clear();
