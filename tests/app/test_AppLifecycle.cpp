@@ -5,7 +5,6 @@
 #include "board/CGridwickDoc.h"
 #include "platform/CSingleDocTemplate.h"
 #include "platform/MemoryRegistry.h"
-#include "platform/posix/PosixFileSystem.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
 #include "tests/support/TempDir.h"
@@ -51,12 +50,7 @@ std::vector<char> BoardBytes(int width, int height, int generation, const char* 
 
 class AppTest : public testing::Test {
 protected:
-    AppTest()
-    {
-        m_app.SetSystemServices({.m_pFileSystem = std::make_shared<CPosixFileSystem>(),
-            .m_pRegistry = m_registry,
-            .m_pDesktop = m_desktop});
-    }
+    AppTest() { m_app.SetSystemServices({.m_pRegistry = m_registry, .m_pDesktop = m_desktop}); }
 
     std::string WriteFile(const std::string& name, const std::vector<char>& bytes)
     {

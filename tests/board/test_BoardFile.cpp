@@ -4,7 +4,6 @@
 #include "platform/CArchive.h"
 #include "platform/CWinApp.h"
 #include "platform/MemoryRegistry.h"
-#include "platform/posix/PosixFileSystem.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fakes/FakeMessageService.h"
 
@@ -89,8 +88,7 @@ class BoardFileTest : public ::testing::Test {
 protected:
     BoardFileTest()
     {
-        m_app.SetSystemServices({.m_pFileSystem = std::make_shared<CPosixFileSystem>(),
-            .m_pRegistry = std::make_shared<CMemoryRegistry>()});
+        m_app.SetSystemServices({.m_pRegistry = std::make_shared<CMemoryRegistry>()});
         m_app.LoadStdProfileSettings(4);
     }
 

@@ -1,7 +1,6 @@
 #include "board/BoardStep.h"
 #include "board/CGridwickDoc.h"
 
-#include "platform/posix/PosixFileSystem.h"
 #include "tests/board/ReferenceStep.h"
 #include "tests/support/TempDir.h"
 
@@ -46,8 +45,6 @@ TEST(LargeBoardArrays, EveryAllocationIsZeroAndALoadedBoardIsTheSavedOne)
 {
     const CTempDir folder("gw_large_boards");
     const std::string path = folder / "large.gwk";
-    CPosixFileSystem files;
-    const CScopedHook<CFileSystem*> installed(AfxFileSystemHook(), &files);
 
     CGridwickDoc doc;
     doc.m_nWidth = 2000;

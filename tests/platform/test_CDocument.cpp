@@ -11,7 +11,6 @@
 #include "platform/DialogFolder.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/Services.h"
-#include "platform/posix/PosixFileSystem.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fakes/FakeMessageService.h"
 
@@ -132,8 +131,7 @@ class DocumentTest : public ::testing::Test {
 protected:
     DocumentTest()
     {
-        m_app.SetSystemServices({.m_pFileSystem = std::make_shared<CPosixFileSystem>(),
-            .m_pRegistry = std::make_shared<CMemoryRegistry>()});
+        m_app.SetSystemServices({.m_pRegistry = std::make_shared<CMemoryRegistry>()});
         m_app.LoadStdProfileSettings(4);
         m_doc.SetDocTemplate(&m_template);
         AfxResetDialogFolders(m_startDir.Str());
