@@ -22,12 +22,13 @@ namespace {
 const char kUsage[]
     = "Usage: Gridwick [file.gwk]\n"
       "       Gridwick -p file.gwk\n"
-      "       Gridwick -pt file.gwk printer [driver port]\n"
+      "       Gridwick -pt file.gwk printer [driver [port]]\n"
       "       Gridwick -Unregister\n"
       "       Gridwick --help | --version\n"
       "Opens the board file, or starts with a new board; -p prints it on the default printer and\n"
       "-pt on the named one, then the program ends; -Unregister removes Gridwick's file type\n"
-      "registration and desktop files.\n";
+      "registration and desktop files. Qt takes its own switches, such as -platform name and\n"
+      "-style name, with the argument after them (man 6 gridwick lists them).\n";
 
 void ReportNoDisplay(const std::string& reason)
 {

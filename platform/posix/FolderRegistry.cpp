@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string_view>
@@ -213,12 +214,85 @@ CFolderRegistry::CFolderRegistry(std::string rootFolder)
 
 CFolderRegistry::~CFolderRegistry() = default;
 
-std::string CFolderRegistry::DefaultRootFolder()
+namespace {
+
+std::string ConfigHome()
 {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config != nullptr && config[0] == '/')
-        return std::string(config) + "/registry";
-    return UserHomeFolder() + "/.config/registry";
+        return config;
+    return UserHomeFolder() + "/.config";
+}
+
+// Whether everything in folder (at path below the root folder, "" for the root) lies within
+// ownKeys or on the way to one of them.
+bool HoldsOnlyOwnKeys(int folder, const std::string& path, const std::vector<std::string>& ownKeys)
+{
+    CUniqueFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd)
+        return false;
+    CUniqueDir dir = CUniqueDir::FromFd(fd);
+    if (!dir)
+        return false;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir.Get())) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string entryPath = path.empty() ? name : path + "/" + name;
+        const bool own = std::find(ownKeys.begin(), ownKeys.end(), entryPath) != ownKeys.end();
+        const bool onTheWay = std::any_of(ownKeys.begin(), ownKeys.end(),
+            [&](const std::string& key) { return key.starts_with(entryPath + "/"); });
+        struct stat st { };
+        if ((!own && !onTheWay) || ::fstatat(::dirfd(dir.Get()), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISDIR(st.st_mode))
+            return false;
+        if (onTheWay && !own) {
+            CUniqueFd sub(
+                ::openat(::dirfd(dir.Get()), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!sub || !HoldsOnlyOwnKeys(sub.Get(), entryPath, ownKeys))
+                return false;
+        }
+        errno = 0;
+    }
+    return errno == 0;
+}
+
+} // namespace
+
+std::string CFolderRegistry::DefaultRootFolder()
+{
+    return ConfigHome() + "/gridwick/registry";
+}
+
+std::string CFolderRegistry::EarlierRootFolder()
+{
+    return ConfigHome() + "/registry";
+}
+
+EarlierRegistryMove MoveEarlierRegistryFolder(
+    const std::string& earlierRoot, const std::string& root, const std::vector<std::string>& ownKeys)
+{
+    struct stat st { };
+    if (::lstat(earlierRoot.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return EarlierRegistryMove::NoneThere;
+    if (::lstat(root.c_str(), &st) == 0 || errno != ENOENT)
+        return EarlierRegistryMove::NewPlaceTaken;
+    CUniqueFd earlier(::open(earlierRoot.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!earlier)
+        return EarlierRegistryMove::Failed;
+    if (!HoldsOnlyOwnKeys(earlier.Get(), "", ownKeys))
+        return EarlierRegistryMove::NotOnlyOwnKeys;
+    std::vector<std::string> created;
+    const std::size_t slash = root.rfind('/');
+    int error = slash == std::string::npos || slash == 0 ? 0 : MakeFolders(root.substr(0, slash), &created);
+    // Never over a folder that appeared at the new place meanwhile.
+    if (error == 0
+        && ::renameat2(AT_FDCWD, earlierRoot.c_str(), AT_FDCWD, root.c_str(), RENAME_NOREPLACE) == 0)
+        return EarlierRegistryMove::Moved;
+    for (auto it = created.rbegin(); it != created.rend(); ++it)
+        ::rmdir(it->c_str());
+    return EarlierRegistryMove::Failed;
 }
 
 namespace {

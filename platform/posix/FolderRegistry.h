@@ -23,8 +23,12 @@ public:
     explicit CFolderRegistry(std::string rootFolder);
     ~CFolderRegistry() override;
 
-    // $XDG_CONFIG_HOME/registry, or ~/.config/registry when that is unset or not absolute.
+    // $XDG_CONFIG_HOME/gridwick/registry, or ~/.config/gridwick/registry when that is unset or not
+    // absolute.
     static std::string DefaultRootFolder();
+    // Where earlier versions kept the root folder: $XDG_CONFIG_HOME/registry, or
+    // ~/.config/registry.
+    static std::string EarlierRootFolder();
 
     const std::string& GetRootFolder() const { return m_strRootFolder; }
 
@@ -95,3 +99,26 @@ private:
     // Counts the key folders that this object has added or removed.
     std::uint64_t m_nChanges = 0;
 };
+
+// What MoveEarlierRegistryFolder did.
+enum class EarlierRegistryMove {
+    // There is no folder at the earlier place (a link there is not one: it is not followed).
+    NoneThere,
+    // The folder was moved to the new place.
+    Moved,
+    // The new place is taken already: both are left as they are.
+    NewPlaceTaken,
+    // The folder holds more than the keys given: it is left as it is.
+    NotOnlyOwnKeys,
+    // The move failed (another file system, no right to write): nothing has changed.
+    Failed,
+};
+
+// Moves the registry folder that an earlier version kept at earlierRoot to root as a whole
+// (renamed, so every key and value stays as it is), when nothing is at root yet and the folder
+// holds only ownKeys: paths of key folders below the root folder, "HKEY_CLASSES_ROOT/.gwk", each
+// taken with everything below it, and the folders on the way to them, with nothing else in those.
+// Links are not followed. The folders above root are made as needed, and removed again when the
+// move fails.
+EarlierRegistryMove MoveEarlierRegistryFolder(
+    const std::string& earlierRoot, const std::string& root, const std::vector<std::string>& ownKeys);

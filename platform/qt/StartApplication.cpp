@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -24,14 +25,35 @@ struct CHeldMessage {
     QString m_strMessage;
 };
 
+// The argument after the last -name or --name on the command line, as Qt takes its own switches
+// (-platform, -display) from it; fallback when there is none.
+std::string QtSwitchValue(int argc, char** argv, const char* name, const std::string& fallback)
+{
+    std::string value = fallback;
+    for (int i = 1; i + 1 < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg == nullptr || arg[0] != '-')
+            continue;
+        if (arg[1] == '-')
+            ++arg;
+        if (std::strcmp(arg + 1, name) == 0 && argv[i + 1] != nullptr)
+            value = argv[++i];
+    }
+    return value;
+}
+
 NoDisplayReport g_pReport = nullptr;
 int g_nExitCode = 0;
 std::vector<CHeldMessage>* g_pHeld = nullptr;
+// The platform and the X display that Qt is told to use: by its switches, or else by the
+// environment.
+std::string g_strPlatform;
+std::string g_strDisplay;
 
 std::string ReasonPlatformFailed()
 {
-    const std::string platform = Environment("QT_QPA_PLATFORM");
-    const std::string display = Environment("DISPLAY");
+    const std::string& platform = g_strPlatform;
+    const std::string& display = g_strDisplay;
     if (!platform.empty() && platform != "xcb")
         return "the platform \"" + platform + "\" cannot start";
     if (!display.empty())
@@ -73,15 +95,16 @@ bool HasWaylandPlatform()
 std::unique_ptr<QApplication> StartApplication(
     int& argc, char** argv, NoDisplayReport report, int exitCode, MissingPlatformReport missing)
 {
-    if (missing != nullptr && Environment("DISPLAY").empty() && !Environment("WAYLAND_DISPLAY").empty()
-        && Environment("QT_QPA_PLATFORM").empty() && !HasWaylandPlatform()) {
+    g_strPlatform = QtSwitchValue(argc, argv, "platform", Environment("QT_QPA_PLATFORM"));
+    g_strDisplay = QtSwitchValue(argc, argv, "display", Environment("DISPLAY"));
+    if (missing != nullptr && g_strDisplay.empty() && !Environment("WAYLAND_DISPLAY").empty()
+        && g_strPlatform.empty() && !HasWaylandPlatform()) {
         missing("qt6-wayland");
         std::fflush(stderr);
         std::exit(exitCode);
     }
 
-    if (Environment("DISPLAY").empty() && Environment("WAYLAND_DISPLAY").empty()
-        && Environment("QT_QPA_PLATFORM").empty()) {
+    if (g_strDisplay.empty() && Environment("WAYLAND_DISPLAY").empty() && g_strPlatform.empty()) {
         report("DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset");
         std::fflush(stderr);
         std::exit(exitCode);

@@ -21,6 +21,8 @@ using MissingPlatformReport = void (*)(const std::string& package);
 // process. What Qt says while it starts is held back, and passed on once it has started.
 // On a Wayland desktop (WAYLAND_DISPLAY set, DISPLAY and QT_QPA_PLATFORM not) without Qt's
 // Wayland platform, no platform can start either; with missing given, that case gets its line
-// instead of report's. argc must outlive the application, as for QApplication.
+// instead of report's. Qt's switches -platform and -display on the command line count as
+// QT_QPA_PLATFORM and DISPLAY do, and over them, as for Qt. argc must outlive the application, as
+// for QApplication.
 std::unique_ptr<QApplication> StartApplication(
     int& argc, char** argv, NoDisplayReport report, int exitCode, MissingPlatformReport missing = nullptr);

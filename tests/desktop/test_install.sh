@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs the build folder given into a staging folder whose path holds a blank, and checks
-# that exactly the desktop's files and the manual pages land there, that the validators accept
+# that exactly the programs, the desktop's files, the manual pages and the licence land there,
+# with the lower-case command and its manual pages as links, that the validators accept
 # them, that the desktop entry runs the installed program, and that the MIME definition
 # resolves a board by its extension and by its content.
 set -euo pipefail
 build=$1
+# Where the build installs the programs, below the prefix.
+bindir=${2:-bin}
 stage=$(mktemp -d /tmp/gw_stage_XXXXXX)
 trap 'rm -rf "$stage"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -14,10 +17,11 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 id=io.github.gridwick.Gridwick
 expected=(
-  bin/Gridwick
-  bin/uninst_gridwick
+  "$bindir/Gridwick"
+  "$bindir/uninst_gridwick"
   "share/applications/$id.desktop"
   share/metainfo/io.github.gridwick.gridwick.metainfo.xml
+  share/doc/gridwick/COPYING
   "share/mime/packages/$id.xml"
 )
 for size in 16 32 48 64 128 256; do
@@ -29,6 +33,10 @@ for page in Gridwick uninst_gridwick; do
 done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -printf '%P\n' | sort) \
   || fail "the install holds other files than expected"
+links=("$bindir/gridwick -> Gridwick" "share/man/man6/gridwick.6 -> Gridwick.6" "share/man/ja/man6/gridwick.6 -> Gridwick.6")
+diff <(printf '%s\n' "${links[@]}" | sort) <(cd "$prefix" && find . -type l -printf '%P -> %l\n' | sort) \
+  || fail "the install holds other links than expected"
+cmp -s "$prefix/share/doc/gridwick/COPYING" "$(dirname "$0")/../../COPYING" || fail "COPYING differs"
 
 for size in 16 32 48 64 128 256; do
   got=$(file -b "$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -41,15 +49,24 @@ metainfo="$prefix/share/metainfo/io.github.gridwick.gridwick.metainfo.xml"
 said=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $said"
 [[ $said == *'Validation was successful.' ]] || fail "appstreamcli validate: $said"
 # The blank in the path is quoted as the desktop entry's Exec key asks.
-grep -qxF "Exec=\"$prefix/bin/Gridwick\" %f" "$entry" || fail "Exec does not name the installed program: $(grep ^Exec= "$entry")"
+grep -qxF "Exec=\"$prefix/$bindir/Gridwick\" %f" "$entry" || fail "Exec does not name the installed program: $(grep ^Exec= "$entry")"
 grep -qx "MimeType=application/x-gridwick-board;" "$entry" || fail "MimeType"
 grep -qx "Name\[ja\]=Gridwick ライフゲーム" "$entry" || fail "Japanese name"
-"$prefix/bin/Gridwick" --version | head -n 1 | grep -qx 'Gridwick [0-9.]*' || fail "the installed program does not run"
+"$prefix/$bindir/Gridwick" --version | head -n 1 | grep -qx 'Gridwick [0-9.]*' || fail "the installed program does not run"
+"$prefix/$bindir/gridwick" --version | head -n 1 | grep -qx 'Gridwick [0-9.]*' || fail "the lower-case command does not run"
 
 # The manual pages render without a warning, in English and in Japanese.
-for page in man6/Gridwick.6 man6/uninst_gridwick.6 ja/man6/Gridwick.6 ja/man6/uninst_gridwick.6; do
+for page in man6/Gridwick.6 man6/uninst_gridwick.6 man6/gridwick.6 ja/man6/Gridwick.6 ja/man6/uninst_gridwick.6 ja/man6/gridwick.6; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/$page" 2>&1 >/dev/null)
   [[ -z $warnings ]] || fail "$page: $warnings"
+done
+
+# The Japanese pages' name lines as the manual's index reads them: the words whole, no break
+# points in them.
+for page in Gridwick uninst_gridwick; do
+  whatis=$(LC_ALL=C.UTF-8 lexgrog "$prefix/share/man/ja/man6/$page.6") || fail "lexgrog $page: $whatis"
+  name_line=$(sed -n '/^# 名前/{n;n;p;q}' "$(dirname "$0")/../../desktop/man/ja/$page.6.scd")
+  [[ $whatis == *": \"$name_line\"" ]] || fail "lexgrog $page: $whatis"
 done
 
 # The MIME definition, compiled into a database of its own, and read through xdg-mime.

@@ -707,7 +707,7 @@ TEST_F(Profile, MissingOrMistypedValuesGiveTheDefault)
     EXPECT_FALSE(m_app.WriteProfileInt("Config", "AsNumber", 6));
 }
 
-TEST_F(Profile, SystemRegistryIsTheFolderBelowXdgConfigHome)
+TEST_F(Profile, SystemRegistryIsGridwicksFolderBelowXdgConfigHome)
 {
     CTempDir home{"gw_registry"};
     const CScopedEnv configHome("XDG_CONFIG_HOME", home.Str());
@@ -719,11 +719,124 @@ TEST_F(Profile, SystemRegistryIsTheFolderBelowXdgConfigHome)
         EXPECT_EQ(app.GetProfileInt("Config", "DrawCellLine", 0), 1);
     }
     EXPECT_TRUE(fs::is_regular_file(home.Path()
-        / "registry/HKEY_CURRENT_USER/Software/SAVOKI./"
+        / "gridwick/registry/HKEY_CURRENT_USER/Software/SAVOKI./"
           "Gridwick/Config/.values"));
+    EXPECT_FALSE(fs::exists(home.Path() / "registry"));
     const CScopedEnv relativeConfigHome("XDG_CONFIG_HOME", "relative/ignored");
     const CScopedEnv someonesHome("HOME", "/home/someone");
-    EXPECT_EQ(CFolderRegistry::DefaultRootFolder(), "/home/someone/.config/registry");
+    EXPECT_EQ(CFolderRegistry::DefaultRootFolder(), "/home/someone/.config/gridwick/registry");
+    EXPECT_EQ(CFolderRegistry::EarlierRootFolder(), "/home/someone/.config/registry");
+}
+
+// A home where an earlier Gridwick kept its registry at $XDG_CONFIG_HOME/registry.
+class EarlierRegistryFolder : public ::testing::Test {
+protected:
+    // Writes a display setting and the board type's key at the earlier place, as an earlier
+    // Gridwick did.
+    void SetUp() override
+    {
+        CFolderRegistry earlier(m_earlier.string());
+        HKEY key = 0;
+        ASSERT_EQ(
+            earlier.CreateKey(HKEY_CURRENT_USER, "Software\\SAVOKI.\\Gridwick\\Config", &key), ERROR_SUCCESS);
+        ASSERT_EQ(earlier.SetIntValue(key, "DrawCellLine", 1), ERROR_SUCCESS);
+        earlier.CloseKey(key);
+        MakeKey(earlier, HKEY_CLASSES_ROOT, ".gwk");
+        MakeKey(earlier, HKEY_CLASSES_ROOT, "CLSID\\{5B0D6F3A-7C1E-4E2B-9A64-3D2F8C1B7E90}\\ProgID");
+    }
+
+    // The display setting as a Gridwick started in this home reads it.
+    int StartAndReadSetting()
+    {
+        CWinApp app("Gridwick");
+        app.SetSystemServices(CreateSystemServices());
+        app.SetRegistryKey("SAVOKI.");
+        return app.GetProfileInt("Config", "DrawCellLine", 0);
+    }
+
+    CTempDir m_home{"gw_registry_home"};
+    const CScopedEnv m_configHome{"XDG_CONFIG_HOME", m_home.Str()};
+    const fs::path m_earlier = m_home.Path() / "registry";
+    const fs::path m_root = m_home.Path() / "gridwick/registry";
+};
+
+TEST_F(EarlierRegistryFolder, HoldingOnlyGridwicksKeysItMovesOnceWithTheSettings)
+{
+    const fs::path values = "HKEY_CURRENT_USER/Software/SAVOKI./Gridwick/Config/.values";
+    const std::string settings = ReadFile(m_earlier / values);
+
+    EXPECT_EQ(StartAndReadSetting(), 1);
+    EXPECT_FALSE(fs::exists(m_earlier));
+    EXPECT_EQ(ReadFile(m_root / values), settings);
+    EXPECT_TRUE(
+        fs::is_directory(m_root / "HKEY_CLASSES_ROOT/CLSID/{5B0D6F3A-7C1E-4E2B-9A64-3D2F8C1B7E90}/ProgID"));
+
+    // Once: a folder that appears at the earlier place later is another program's.
+    fs::create_directories(m_earlier / "HKEY_CLASSES_ROOT/.gwk");
+    EXPECT_EQ(StartAndReadSetting(), 1);
+    EXPECT_TRUE(fs::is_directory(m_earlier / "HKEY_CLASSES_ROOT/.gwk"));
+}
+
+// Anything that is not Gridwick's in the earlier folder keeps the folder where it is, untouched,
+// and Gridwick starts at its own place with its defaults.
+TEST_F(EarlierRegistryFolder, HoldingAnythingElseItStaysWhereItIs)
+{
+    const struct {
+        const char* name;
+        const char* folder;
+        const char* file;
+    } kCases[] = {
+        {"AnotherProgramsKey", "HKEY_CURRENT_USER/Software/Other", nullptr},
+        {"AnotherMakersKey", "HKEY_CURRENT_USER/Software/SAVOKI./Other", nullptr},
+        {"AnotherClassesKey", "HKEY_CLASSES_ROOT/CLSID/{00000000-0000-0000-0000-000000000000}", nullptr},
+        {"ValuesOfAKeyOnTheWay", nullptr, "HKEY_CURRENT_USER/Software/.values"},
+        {"AFileBesideTheRoots", nullptr, "notes.txt"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        if (c.folder != nullptr)
+            fs::create_directories(m_earlier / c.folder);
+        if (c.file != nullptr)
+            WriteFile(m_earlier / c.file, "s other yes\n");
+
+        EXPECT_EQ(
+            MoveEarlierRegistryFolder(m_earlier.string(), m_root.string(),
+                {"HKEY_CLASSES_ROOT/.gwk", "HKEY_CLASSES_ROOT/CLSID/{5B0D6F3A-7C1E-4E2B-9A64-3D2F8C1B7E90}",
+                    "HKEY_CURRENT_USER/Software/SAVOKI./Gridwick"}),
+            EarlierRegistryMove::NotOnlyOwnKeys);
+        EXPECT_EQ(StartAndReadSetting(), 0);
+        EXPECT_TRUE(
+            fs::is_regular_file(m_earlier / "HKEY_CURRENT_USER/Software/SAVOKI./Gridwick/Config/.values"));
+        EXPECT_FALSE(fs::exists(m_root));
+
+        std::error_code ignored;
+        fs::remove_all(m_earlier / (c.folder != nullptr ? c.folder : c.file), ignored);
+    }
+}
+
+TEST_F(EarlierRegistryFolder, ANewPlaceTakenOrALinkAtTheEarlierPlaceMovesNothing)
+{
+    const std::vector<std::string> own{"HKEY_CURRENT_USER/Software/SAVOKI./Gridwick",
+        "HKEY_CLASSES_ROOT/.gwk", "HKEY_CLASSES_ROOT/CLSID/{5B0D6F3A-7C1E-4E2B-9A64-3D2F8C1B7E90}"};
+    fs::create_directories(m_root);
+    EXPECT_EQ(MoveEarlierRegistryFolder(m_earlier.string(), m_root.string(), own),
+        EarlierRegistryMove::NewPlaceTaken);
+    EXPECT_TRUE(fs::is_directory(m_earlier / "HKEY_CLASSES_ROOT/.gwk"));
+    fs::remove(m_root);
+
+    const fs::path elsewhere = m_home.Path() / "elsewhere";
+    fs::rename(m_earlier, elsewhere);
+    fs::create_directory_symlink(elsewhere, m_earlier);
+    EXPECT_EQ(
+        MoveEarlierRegistryFolder(m_earlier.string(), m_root.string(), own), EarlierRegistryMove::NoneThere);
+    EXPECT_TRUE(fs::is_symlink(m_earlier));
+    EXPECT_FALSE(fs::exists(m_root));
+
+    // The one case that moves, for contrast.
+    fs::remove(m_earlier);
+    fs::rename(elsewhere, m_earlier);
+    EXPECT_EQ(
+        MoveEarlierRegistryFolder(m_earlier.string(), m_root.string(), own), EarlierRegistryMove::Moved);
 }
 
 TEST_F(Profile, AProfileWithoutAnInstalledRegistryEndsTheProcessWithAMessage)

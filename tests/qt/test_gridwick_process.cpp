@@ -77,7 +77,7 @@ protected:
 
     CFolderRegistry Registry() const
     {
-        return CFolderRegistry(m_home.filePath(QStringLiteral("registry")).toStdString());
+        return CFolderRegistry(m_home.filePath(QStringLiteral("gridwick/registry")).toStdString());
     }
 
     std::optional<std::string> RecentFile(int number) const
@@ -244,6 +244,33 @@ TEST_F(GridwickProcess, WithADisplayThatCannotBeOpenedItSaysSoInOneLine)
     }
 }
 
+// Qt's switch -platform chooses the platform as QT_QPA_PLATFORM does, and over it: with it no
+// display variable is needed, and the platform it names is the one reported when it cannot start.
+TEST_F(GridwickProcess, QtsPlatformSwitchCountsAsTheVariableDoes)
+{
+    m_process.setProcessEnvironment(Environment(false));
+    m_process.start(QString::fromUtf8(kProgram),
+        {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-Embedding")});
+    ASSERT_TRUE(m_process.waitForFinished(20000));
+    EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_process.exitCode(), 0);
+    QString said = QString::fromUtf8(m_process.readAllStandardError());
+    EXPECT_FALSE(said.contains(QStringLiteral("no display"))) << said.toStdString();
+    EXPECT_TRUE(Registry().KeyExists(HKEY_CLASSES_ROOT, ".gwk"));
+
+    m_process.setProcessEnvironment(Environment(true));
+    m_process.start(QString::fromUtf8(kProgram),
+        {QStringLiteral("--platform"), QStringLiteral("xcb"), QStringLiteral("-Embedding")});
+    ASSERT_TRUE(m_process.waitForFinished(20000));
+    EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_process.exitCode(), 1);
+    said = QString::fromUtf8(m_process.readAllStandardError());
+    EXPECT_TRUE(
+        said.contains(QStringLiteral("no display (the platform \"xcb\" needs DISPLAY, which is unset)")))
+        << said.toStdString();
+    EXPECT_EQ(said.count(u'\n'), 1) << said.toStdString();
+}
+
 TEST_F(GridwickProcess, HelpAndVersionAnswerOnStandardOutputWithoutAnyDisplay)
 {
     m_process.setProcessEnvironment(Environment(false));
@@ -289,7 +316,7 @@ TEST_F(GridwickProcess, EveryEndingSignalEndsItAsClosingItsWindowDoes)
     for (const int signal :
         {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXCPU, SIGPWR, SIGUSR1, SIGUSR2, SIGALRM, SIGRTMIN}) {
         SCOPED_TRACE(signal);
-        std::filesystem::remove_all(m_home.filePath(QStringLiteral("registry")).toStdString());
+        std::filesystem::remove_all(m_home.filePath(QStringLiteral("gridwick/registry")).toStdString());
         Launch({path});
         WaitForStartUp();
         EXPECT_EQ(Terminate(signal), 0);

@@ -7,6 +7,7 @@
 #include "platform/posix/FolderRegistry.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fakes/FakeMessageService.h"
 #include "tests/support/fakes/ScriptedDialogRunner.h"
@@ -74,6 +75,36 @@ TEST(UninstEndToEnd, CleanupRemovesWhatAStartAndExitOfGridwickWrote)
     const std::vector<std::string> left{
         "HKEY_CLASSES_ROOT", "HKEY_CLASSES_ROOT/CLSID", "HKEY_CURRENT_USER", "HKEY_CURRENT_USER/Software"};
     EXPECT_EQ(Folders(root), left);
+}
+
+// A home where an earlier Gridwick kept its settings and registration at the earlier place: the
+// uninstaller's services, made as its main makes them, take that folder over, and its cleanup then
+// leaves nothing of Gridwick at either place.
+TEST(UninstEndToEnd, CleanupRemovesWhatAnEarlierGridwickWroteAtTheEarlierPlace)
+{
+    const CTempDir home("gw_e2e_earlier");
+    const CScopedEnv configHome("XDG_CONFIG_HOME", home.Path().string());
+    const fs::path earlier = home / "registry";
+    {
+        CFolderRegistry registry(earlier.string());
+        for (const auto& [root, key] :
+            {std::pair{HKEY_CURRENT_USER, "Software\\SAVOKI.\\Gridwick\\Config"}, {HKEY_CLASSES_ROOT, ".gwk"},
+                {HKEY_CLASSES_ROOT, "Gridwick.Document\\shell\\open\\command"}}) {
+            HKEY handle = 0;
+            ASSERT_EQ(registry.CreateKey(root, key, &handle), ERROR_SUCCESS) << key;
+            registry.CloseKey(handle);
+        }
+    }
+
+    const CSystemServices system = CreateSystemServices();
+    RemoveRegistryData(*system.m_pRegistry);
+
+    EXPECT_FALSE(IsRegistryDataLeft(*system.m_pRegistry));
+    EXPECT_FALSE(fs::exists(earlier));
+    CFolderRegistry atTheEarlierPlace(earlier.string());
+    EXPECT_FALSE(IsRegistryDataLeft(atTheEarlierPlace));
+    EXPECT_EQ(Folders(home / "gridwick/registry"),
+        (std::vector<std::string>{"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_CURRENT_USER/Software"}));
 }
 
 } // namespace

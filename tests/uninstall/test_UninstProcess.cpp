@@ -55,7 +55,7 @@ protected:
     }
 
     QTemporaryDir m_home;
-    CFolderRegistry m_registry{m_home.filePath(QStringLiteral("registry")).toStdString()};
+    CFolderRegistry m_registry{m_home.filePath(QStringLiteral("gridwick/registry")).toStdString()};
     QProcess m_process;
     std::string m_out;
     std::string m_err;
