@@ -49,13 +49,14 @@ bool IsOpenAlready(const CDocument* pDoc, const std::string& path)
 }
 
 // The pattern types of the open dialog, after the board files.
-const std::vector<CFileFilter> kPatternOpenTypes = {
-    {"RLE ﾊﾟﾀｰﾝ (*.rle)", "*.rle"},
-    {"ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)", "*.cells"},
-    {"Life 1.06/1.05 ﾊﾟﾀｰﾝ (*.lif *.life)", "*.lif *.life"},
-};
-
-constexpr const char* kDroppedText = "ﾄﾞﾛｯﾌﾟされたﾃｷｽﾄ";
+std::vector<CFileFilter> PatternOpenTypes()
+{
+    return {
+        {LoadString(IDS_FILTER_RLE), "*.rle"},
+        {LoadString(IDS_FILTER_CELLS), "*.cells"},
+        {LoadString(IDS_FILTER_LIFE_OPEN), "*.lif *.life"},
+    };
+}
 constexpr unsigned kErrorBox = MB_OK | MB_ICONWARNING;
 
 std::string Quoted(const std::string& path)
@@ -93,7 +94,7 @@ bool CGridwickApp::InitInstance(
     m_pDocTemplate = std::make_unique<CSingleDocTemplate>(
         LoadString(IDR_MAINFRAME), [] { return std::make_unique<CGridwickDoc>(); },
         [] { return std::make_unique<CGridwickView>(); }, host);
-    m_pDocTemplate->SetExtraOpenTypes(kPatternOpenTypes);
+    m_pDocTemplate->SetExtraOpenTypes(PatternOpenTypes());
 
     RegisterShellFileTypes(GetRegistry(), m_strProgramPath);
     RegisterDesktopFileTypes(GetDesktop(), GetRegistry(), m_strProgramPath);
@@ -129,9 +130,7 @@ bool CGridwickApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo)
         const bool desktopRemoved = UnregisterDesktopFileTypes(GetDesktop(), GetRegistry());
         const bool removed = Unregister(GetRegistry()) && desktopRemoved;
         if (!cmdInfo.m_bRunEmbedded)
-            AfxMessageBox(
-                removed ? LoadString(AFX_IDS_UNREGISTERED) : "ｼｽﾃﾑ ﾚｼﾞｽﾄﾘ ｴﾝﾄﾘを削除できませんでした。",
-                MB_OK);
+            AfxMessageBox(LoadString(removed ? AFX_IDS_UNREGISTERED : IDP_UNREGISTER_FAILED), MB_OK);
         m_bUnregistering = true;
         return false;
     }
@@ -150,12 +149,13 @@ void CGridwickApp::PrintFile(const CCommandLineInfo& cmdInfo)
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
         // "pt" prints on the printer it names; without a name there is none to print on.
         if (cmdInfo.m_strPrinterName.empty()) {
-            AfxMessageBox("印刷を開始できませんでした。", MB_OK | MB_ICONWARNING);
+            AfxMessageBox(LoadString(AFX_IDP_FAILED_TO_START_PRINT), MB_OK | MB_ICONWARNING);
             return;
         }
         CPrintService* printing = AfxGetPrintService();
         if (printing == nullptr || !printing->SelectPrinter(cmdInfo.m_strPrinterName)) {
-            AfxMessageBox("ﾌﾟﾘﾝﾀ " + cmdInfo.m_strPrinterName + " が見つかりません。", MB_OK | MB_ICONERROR);
+            AfxMessageBox(
+                FormatString(IDP_PRINTER_NOT_FOUND, {cmdInfo.m_strPrinterName}), MB_OK | MB_ICONERROR);
             return;
         }
     }
@@ -189,12 +189,12 @@ CDocument* CGridwickApp::OpenDocumentFile(const std::string& path, bool makeVisi
     try {
         isPattern = ReadPatternFileText(path, text, &tooLarge);
     } catch (const std::bad_alloc&) {
-        AfxMessageBox("ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。", kErrorBox);
+        AfxMessageBox(LoadString(AFX_IDP_FAILED_TO_OPEN_DOC), kErrorBox);
         return nullptr;
     }
     const std::string extension = ExtensionOf(path);
     if (tooLarge && DetectPatternFormat({}, extension)) {
-        AfxMessageBox(Quoted(path) + " はﾊﾟﾀｰﾝとして大きすぎるため、開けません。", kErrorBox);
+        AfxMessageBox(FormatString(IDP_PATTERN_FILE_TOO_LARGE, {Quoted(path)}), kErrorBox);
         return nullptr;
     }
     if (isPattern && DetectPatternFormat(text, extension))
@@ -206,7 +206,7 @@ CDocument* CGridwickApp::OpenPatternText(const std::string& text)
 {
     if (m_pDocTemplate == nullptr)
         return nullptr;
-    return OpenPattern(text, {}, kDroppedText);
+    return OpenPattern(text, {}, LoadString(IDS_DROPPED_TEXT));
 }
 
 CDocument* CGridwickApp::OpenPattern(
@@ -214,7 +214,7 @@ CDocument* CGridwickApp::OpenPattern(
 {
     const std::optional<PatternFormat> format = DetectPatternFormat(text, extension);
     if (!format) {
-        AfxMessageBox(subject + " はﾗｲﾌｹﾞｰﾑのﾊﾟﾀｰﾝではありません。", kErrorBox);
+        AfxMessageBox(FormatString(IDP_NOT_A_PATTERN, {subject}), kErrorBox);
         return nullptr;
     }
     CPattern pattern;
@@ -222,29 +222,28 @@ CDocument* CGridwickApp::OpenPattern(
     try {
         error = ReadPattern(*format, text, pattern);
     } catch (const std::bad_alloc&) {
-        AfxMessageBox("ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。", kErrorBox);
+        AfxMessageBox(LoadString(AFX_IDP_FAILED_TO_OPEN_DOC), kErrorBox);
         return nullptr;
     }
     switch (error) {
     case PatternError::None:
         break;
     case PatternError::TooLarge:
-        AfxMessageBox(subject + " のﾊﾟﾀｰﾝは 2000 x 2000 ｾﾙより大きいため、開けません。", kErrorBox);
+        AfxMessageBox(FormatString(IDP_PATTERN_TOO_LARGE, {subject}), kErrorBox);
         return nullptr;
     case PatternError::Damaged:
-        AfxMessageBox(subject + " はﾊﾟﾀｰﾝとして壊れているため、開けません。", kErrorBox);
+        AfxMessageBox(FormatString(IDP_PATTERN_DAMAGED, {subject}), kErrorBox);
         return nullptr;
     case PatternError::NotPattern:
-        AfxMessageBox(subject + " はﾗｲﾌｹﾞｰﾑのﾊﾟﾀｰﾝではありません。", kErrorBox);
+        AfxMessageBox(FormatString(IDP_NOT_A_PATTERN, {subject}), kErrorBox);
         return nullptr;
     }
     CDocument* pDoc = m_pDocTemplate->OpenDocumentWith(
         [&pattern](CDocument& doc) { return static_cast<CGridwickDoc&>(doc).LoadPattern(pattern); },
         makeVisible);
     if (pDoc != nullptr && !pattern.m_bConwayRule)
-        AfxMessageBox(subject + " のﾙｰﾙ " + pattern.m_strRule
-                + " はｺﾝｳｪｲのﾙｰﾙ (B3/S23) ではありません。Gridwick はｺﾝｳｪｲのﾙｰﾙで世代を進めます。",
-            MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(
+            FormatString(IDP_PATTERN_RULE, {subject, pattern.m_strRule}), MB_OK | MB_ICONINFORMATION);
     return pDoc;
 }
 

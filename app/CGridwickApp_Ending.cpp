@@ -8,6 +8,8 @@
 #include "platform/CSingleDocTemplate.h"
 #include "platform/RecoveryStore.h"
 #include "platform/Services.h"
+#include "res/Resource.h"
+#include "res/StringTable.h"
 
 #include <new>
 #include <vector>
@@ -17,15 +19,13 @@ namespace {
 // The question for one copy; name is the board's file name, or the untitled name.
 std::string RecoveryQuestion(const std::string& name)
 {
-    return "前回の終了時に保存されなかった " + name
-        + " への変更が残っています。\n復元しますか?\n\n"
-          "(いいえ: 変更を破棄します。ｷｬﾝｾﾙ: 次回の起動時にもう一度確認します。)";
+    return FormatString(IDP_RECOVERY_QUESTION, {name});
 }
 
 std::string FileNameOf(const std::string& path)
 {
     if (path.empty())
-        return CDocument::kUntitledTitle;
+        return CDocument::UntitledTitle();
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }

@@ -2,23 +2,25 @@
 
 #include "platform/CDocument.h"
 #include "platform/PathName.h"
+#include "res/Resource.h"
+#include "res/StringTable.h"
 
 std::string ComposeFrameTitle(
     const std::optional<FrameTitleDocument>& document, std::optional<bool> viewRunning)
 {
     std::string name = document ? document->strPathName : std::string();
-    name = name.empty() ? std::string(CDocument::kUntitledTitle) : NameOfPath(name);
+    name = name.empty() ? CDocument::UntitledTitle() : NameOfPath(name);
 
     std::string title = name;
     if (document && document->bModified)
         title += " *";
     title += " - Gridwick";
     if (document) {
-        title += " / 盤面[ " + std::to_string(document->nWidth) + ", " + std::to_string(document->nHeight)
-            + " ]";
-        title += " / 世代[ " + std::to_string(document->nGeneration) + " ]";
+        title += FormatString(
+            IDS_TITLE_BOARD, {std::to_string(document->nWidth), std::to_string(document->nHeight)});
+        title += FormatString(IDS_TITLE_GENERATION, {std::to_string(document->nGeneration)});
     }
     if (viewRunning.value_or(false))
-        title += " / 自動更新中";
+        title += LoadString(IDS_TITLE_AUTO_UPDATE);
     return title;
 }

@@ -8,6 +8,8 @@
 #include "platform/CArchive.h"
 #include "platform/CWinApp.h"
 #include "platform/Services.h"
+#include "res/Resource.h"
+#include "res/StringTable.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,13 +26,6 @@ constexpr std::uint64_t kMaxMagicChars = 255;
 constexpr int kMinSize = 10;
 constexpr int kMaxSize = 2000;
 constexpr int kDefaultSize = 100;
-
-constexpr const char* kMsgNotBoardFile = "Gridwick用のファイルではありません。";
-constexpr const char* kMsgUnexpectedFormat = "予期しないﾌｧｲﾙ形式です。";
-constexpr const char* kMsgOutOfMemory = "ﾒﾓﾘが足りないため、盤面を用意できません。";
-constexpr const char* kMsgCopyLosesValues
-    = "この形式は生きているｾﾙと死んでいるｾﾙしか保存できません。0 と 1 以外の値 (ｾﾙの色) は失われ、"
-      "どれも 1 として書き込まれます。保存しますか?";
 
 // The copy types of Save As, in the order of GetCopyTypes.
 constexpr PatternFormat kCopyFormats[]
@@ -80,7 +75,7 @@ void CGridwickDoc::AllocateBoard()
         FreeBoard();
         m_nWidth = 0;
         m_nHeight = 0;
-        AfxMessageBox(kMsgOutOfMemory, MB_OK | MB_ICONERROR);
+        AfxMessageBox(LoadString(IDP_BOARD_OUT_OF_MEMORY), MB_OK | MB_ICONERROR);
     }
 }
 
@@ -201,14 +196,14 @@ void CGridwickDoc::Serialize(CArchive& ar)
     // The magic is compared as text: it ends at its first zero byte.
     std::string magic;
     if (!ar.ReadString(magic, kMaxMagicChars) || std::strcmp(magic.c_str(), kMagic) != 0) {
-        ar.Reject(kMsgNotBoardFile);
+        ar.Reject(LoadString(IDP_NOT_BOARD_FILE));
         return;
     }
     std::uint16_t width = 0;
     std::uint16_t height = 0;
     ar >> width >> height;
     if (width < kMinSize || width > kMaxSize || height < kMinSize || height > kMaxSize) {
-        ar.Reject(kMsgUnexpectedFormat);
+        ar.Reject(LoadString(AFX_IDP_FAILED_INVALID_FORMAT));
         return;
     }
     m_nWidth = width;
@@ -264,8 +259,8 @@ bool CGridwickDoc::LoadPattern(const CPattern& pattern)
 
 std::vector<CFileFilter> CGridwickDoc::GetCopyTypes() const
 {
-    return {{"RLE ﾊﾟﾀｰﾝ (*.rle)", "*.rle"}, {"ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)", "*.cells"},
-        {"Life 1.06 ﾊﾟﾀｰﾝ (*.lif)", "*.lif"}};
+    return {{LoadString(IDS_FILTER_RLE), "*.rle"}, {LoadString(IDS_FILTER_CELLS), "*.cells"},
+        {LoadString(IDS_FILTER_LIFE_SAVE), "*.lif"}};
 }
 
 bool CGridwickDoc::SaveCopyAs(const std::string& path, std::size_t type)
@@ -274,7 +269,7 @@ bool CGridwickDoc::SaveCopyAs(const std::string& path, std::size_t type)
         return false;
     const PatternFormat format = kCopyFormats[type];
     if (PatternLosesValues(format, m_pCells, m_nWidth, m_nHeight)
-        && AfxMessageBox(kMsgCopyLosesValues, MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+        && AfxMessageBox(LoadString(IDP_COPY_LOSES_VALUES), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     return WriteCopy(path, WritePattern(format, m_pCells, m_nWidth, m_nHeight, m_nGeneration));
 }

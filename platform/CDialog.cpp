@@ -1,7 +1,9 @@
 #include "platform/CDialog.h"
 
+#include "platform/AfxRes.h"
 #include "platform/AfxTypes.h"
 #include "platform/Services.h"
+#include "res/StringTable.h"
 
 #include <climits>
 #include <string>
@@ -9,9 +11,6 @@
 namespace {
 
 CDialogRunner* g_dialogRunner = nullptr;
-
-const char kParseIntPrompt[] = "整数を入力してください。";
-const char kMinMaxIntPrompt[] = "%1 から %2 までの整数を入力してください。";
 
 bool IsBlank(char c)
 {
@@ -52,14 +51,6 @@ bool ParseWholeNumber(const std::string& text, int& value)
     return true;
 }
 
-std::string ReplaceAll(std::string text, const std::string& placeholder, const std::string& with)
-{
-    for (std::size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + with.size()))
-        text.replace(at, placeholder.size(), with);
-    return text;
-}
-
 CDialogWindow* WindowOf(CDataExchange* pDX)
 {
     return pDX->m_pDlg != nullptr ? pDX->m_pDlg->m_pDlgWnd : nullptr;
@@ -98,7 +89,7 @@ void DDX_Text(CDataExchange* pDX, int id, int& value)
     }
     int parsed = 0;
     if (!ParseWholeNumber(wnd->GetDlgItemText(id), parsed)) {
-        AfxMessageBox(kParseIntPrompt, MB_OK | MB_ICONWARNING);
+        AfxMessageBox(LoadString(AFX_IDP_PARSE_INT), MB_OK | MB_ICONWARNING);
         pDX->Fail();
         return;
     }
@@ -111,9 +102,8 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minValue, int maxValue)
         return;
     if (value >= minValue && value <= maxValue)
         return;
-    std::string prompt = ReplaceAll(kMinMaxIntPrompt, "%1", std::to_string(minValue));
-    prompt = ReplaceAll(prompt, "%2", std::to_string(maxValue));
-    AfxMessageBox(prompt, MB_OK | MB_ICONWARNING);
+    AfxMessageBox(FormatString(AFX_IDP_PARSE_INT_RANGE, {std::to_string(minValue), std::to_string(maxValue)}),
+        MB_OK | MB_ICONWARNING);
     pDX->Fail();
 }
 

@@ -70,9 +70,9 @@ public:
     int m_idLastControl = 0;
 };
 
-// Whole number in an edit box; "整数を入力してください。" when the text is none.
+// Whole number in an edit box; the message AFX_IDP_PARSE_INT when the text is none.
 void DDX_Text(CDataExchange* pDX, int id, int& value);
-// "%1 から %2 までの整数を入力してください。" with the bounds, when value lies outside them.
+// The message AFX_IDP_PARSE_INT_RANGE with the bounds, when value lies outside them.
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minValue, int maxValue);
 void DDX_Check(CDataExchange* pDX, int id, int& value);
 void DDX_Slider(CDataExchange* pDX, int id, int& value);

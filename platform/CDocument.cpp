@@ -10,15 +10,12 @@
 #include "platform/FileSystem.h"
 #include "platform/PathName.h"
 #include "platform/Services.h"
+#include "res/StringTable.h"
 
 #include <algorithm>
 #include <new>
 
 namespace {
-
-constexpr const char* kMsgUnexpectedFormat = "予期しないﾌｧｲﾙ形式です。";
-constexpr const char* kMsgOpenFailed = "ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。";
-constexpr const char* kMsgSaveFailed = "ﾄﾞｷｭﾒﾝﾄの保存に失敗しました。";
 
 constexpr unsigned kErrorBox = MB_OK | MB_ICONWARNING;
 
@@ -26,23 +23,29 @@ constexpr unsigned kErrorBox = MB_OK | MB_ICONWARNING;
 std::string FileErrorMessage(const std::string& path, CFileError error, bool writing)
 {
     const std::string name = "\"" + path + "\"";
+    int id = writing ? AFX_IDP_FILE_CANNOT_WRITE : AFX_IDP_FILE_CANNOT_READ;
     switch (error) {
     case CFileError::notRegular:
-        return name + " は通常のﾌｧｲﾙではありません。";
+        id = AFX_IDP_FILE_NOT_REGULAR;
+        break;
     case CFileError::notFound:
-        return writing ? name + " の保存先のﾌｫﾙﾀﾞが見つかりません。" : name + " が見つかりません。";
+        id = writing ? AFX_IDP_FILE_FOLDER_NOT_FOUND : AFX_IDP_FILE_NOT_FOUND;
+        break;
     case CFileError::accessDenied:
     case CFileError::readOnlyMedium:
-        return name + " へのｱｸｾｽが拒否されました。";
+        id = AFX_IDP_FILE_ACCESS_DENIED;
+        break;
     case CFileError::noRoom:
-        return "ﾃﾞｨｽｸの空き容量が足りないため、" + name + " に書き込めません。";
+        id = AFX_IDP_FILE_DISK_FULL;
+        break;
     case CFileError::nameTooLong:
-        return name + " は名前が長すぎます。";
+        id = AFX_IDP_FILE_NAME_TOO_LONG;
+        break;
     case CFileError::none:
     case CFileError::other:
         break;
     }
-    return writing ? name + " に書き込めません。" : name + " を読み込めません。";
+    return FormatString(id, {name});
 }
 
 // Gives path the contents that write writes, as every save does; a file that the user may not
@@ -62,9 +65,9 @@ std::string ReadErrorMessage(const CArchiveException& e, const std::string& path
 {
     switch (e.m_cause) {
     case CArchiveException::endOfFile:
-        return kMsgUnexpectedFormat;
+        return LoadString(AFX_IDP_FAILED_INVALID_FORMAT);
     case CArchiveException::memory:
-        return kMsgOpenFailed;
+        return LoadString(AFX_IDP_FAILED_TO_OPEN_DOC);
     case CArchiveException::fileError:
         break;
     }
@@ -88,10 +91,15 @@ void CDocument::SetPathName(const std::string& path, bool addToRecentFiles)
     }
 }
 
+std::string CDocument::UntitledTitle()
+{
+    return LoadString(AFX_IDS_UNTITLED);
+}
+
 std::string CDocument::GetTitle() const
 {
     if (m_strPathName.empty())
-        return kUntitledTitle;
+        return UntitledTitle();
     return NameOfPath(m_strPathName);
 }
 
@@ -134,7 +142,7 @@ CDocument::OpenResult CDocument::OnOpenDocument(const std::string& path)
         return OpenFile(path);
     } catch (const std::bad_alloc&) {
         DeleteContents();
-        AfxMessageBox(kMsgOpenFailed, kErrorBox);
+        AfxMessageBox(LoadString(AFX_IDP_FAILED_TO_OPEN_DOC), kErrorBox);
         return OpenResult::Failed;
     }
 }
@@ -187,7 +195,7 @@ bool CDocument::OnSaveDocument(const std::string& path)
     try {
         return SaveFile(path);
     } catch (const std::bad_alloc&) {
-        AfxMessageBox(kMsgSaveFailed, kErrorBox);
+        AfxMessageBox(LoadString(AFX_IDP_FAILED_TO_SAVE_DOC), kErrorBox);
         return false;
     }
 }
@@ -213,7 +221,9 @@ bool CDocument::SaveFile(const std::string& path)
         return CFileError::none;
     });
     if (error != CFileError::none) {
-        AfxMessageBox(serializeFailed ? kMsgSaveFailed : FileErrorMessage(path, error, true), kErrorBox);
+        AfxMessageBox(
+            serializeFailed ? LoadString(AFX_IDP_FAILED_TO_SAVE_DOC) : FileErrorMessage(path, error, true),
+            kErrorBox);
         return false;
     }
     SetModifiedFlag(false);
@@ -235,7 +245,8 @@ bool CDocument::SaveModified()
 {
     if (!IsModified())
         return true;
-    switch (AfxMessageBox(GetTitle() + " への変更を保存しますか?", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    switch (
+        AfxMessageBox(FormatString(AFX_IDP_ASK_TO_SAVE, {GetTitle()}), MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
         return DoFileSave();
     case IDNO:
@@ -258,7 +269,7 @@ bool CDocument::DoSave(const std::string& path, bool offerCopies)
         const std::string extension
             = m_pDocTemplate != nullptr ? m_pDocTemplate->GetDocString(CSingleDocTemplate::filterExt) : "";
         const std::string suggested = JoinPath(AfxGetDialogFolder(m_strPathName),
-            m_strPathName.empty() ? std::string(kUntitledTitle) + extension : GetTitle());
+            m_strPathName.empty() ? UntitledTitle() + extension : GetTitle());
         std::vector<CFileFilter> types{{filterName, extension.empty() ? "" : "*" + extension}};
         if (offerCopies) {
             const std::vector<CFileFilter> copies = GetCopyTypes();

@@ -17,8 +17,8 @@ class CView;
 // through the file dialog service.
 class CDocument : public CCmdTarget {
 public:
-    // What stands for the file name while the document is untitled.
-    static constexpr const char* kUntitledTitle = "無題";
+    // What stands for the file name while the document is untitled (AFX_IDS_UNTITLED).
+    static std::string UntitledTitle();
 
     CDocument() = default;
     // Its views are left without a document.
@@ -59,7 +59,7 @@ public:
     // adds it to the recent-file list.
     virtual void SetPathName(const std::string& path, bool addToRecentFiles = true);
     void ClearPathName() { m_strPathName.clear(); }
-    // The file name without its folder, or kUntitledTitle while untitled.
+    // The file name without its folder, or UntitledTitle() while untitled.
     std::string GetTitle() const;
 
     // The template whose document string names the file type (the save dialog's filter and the

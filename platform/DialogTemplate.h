@@ -38,6 +38,11 @@ struct ControlTemplate {
     unsigned style;
 };
 
+// The font of every template, a proportional Japanese Gothic: "MS P Gothic" as its Japanese name
+// spells it, in full-width letters and katakana. A font's name, not a text that is shown; the Qt
+// host draws it with a stand-in.
+constexpr const char* kTemplateGothic = "\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";
+
 // Controls are listed in creation order, which is also the tab order.
 struct DialogTemplate {
     int id;

@@ -20,7 +20,7 @@ CMessageService* AfxGetMessageService();
 // for a plain MB_OK box.
 int AfxMessageBox(const std::string& text, unsigned type = 0);
 
-// One file type of a dialog: its filter name and pattern ("RLE ﾊﾟﾀｰﾝ (*.rle)", "*.rle").
+// One file type of a dialog: its filter name and pattern ("RLE pattern (*.rle)", "*.rle").
 struct CFileFilter {
     std::string m_strName;
     std::string m_strPattern;
@@ -30,7 +30,7 @@ struct CFileFilter {
 class CFileDialogService {
 public:
     virtual ~CFileDialogService() = default;
-    // filter is the filter name and pattern ("Gridwick ﾌｧｲﾙ (*.gwk)", "*.gwk"). No path when
+    // filter is the filter name and pattern ("Gridwick board (*.gwk)", "*.gwk"). No path when
     // the user cancels. The open dialog starts in folder; the save dialog in the folder of
     // suggestedPath, with its file name filled in.
     virtual std::optional<std::string> GetOpenFileName(

@@ -6,9 +6,9 @@
 
 namespace {
 
-MenuItem Command(unsigned id, const char* text, bool grayed = false)
+MenuItem Command(unsigned id, int textId, bool grayed = false)
 {
-    return {MenuItem::Kind::Command, id, text, grayed, {}};
+    return {MenuItem::Kind::Command, id, LoadString(textId), grayed, {}};
 }
 
 MenuItem Separator()
@@ -16,50 +16,55 @@ MenuItem Separator()
     return {MenuItem::Kind::Separator, 0, {}, false, {}};
 }
 
-MenuItem Popup(const char* text, std::vector<MenuItem> items)
+MenuItem Popup(int textId, std::vector<MenuItem> items)
 {
-    return {MenuItem::Kind::Popup, 0, text, false, std::move(items)};
+    return {MenuItem::Kind::Popup, 0, LoadString(textId), false, std::move(items)};
 }
 
 // The recent-file entry is a greyed placeholder: the host puts the list in its place.
-const std::vector<MenuItem>& MainMenu()
+std::vector<MenuItem> MakeMainMenu()
 {
-    static const std::vector<MenuItem> menu = {
-        Popup("ﾌｧｲﾙ(&F)",
+    return {
+        Popup(IDS_MENU_FILE,
             {
-                Command(ID_FILE_NEW, "新規作成(&N)\tCtrl+N"),
-                Command(ID_FILE_OPEN, "開く(&O)...\tCtrl+O"),
-                Command(ID_FILE_SAVE, "上書き保存(&S)\tCtrl+S"),
-                Command(ID_FILE_SAVE_AS, "名前を付けて保存(&A)..."),
+                Command(ID_FILE_NEW, IDS_MENU_FILE_NEW),
+                Command(ID_FILE_OPEN, IDS_MENU_FILE_OPEN),
+                Command(ID_FILE_SAVE, IDS_MENU_FILE_SAVE),
+                Command(ID_FILE_SAVE_AS, IDS_MENU_FILE_SAVE_AS),
                 Separator(),
-                Command(ID_FILE_PRINT, "印刷(&P)...\tCtrl+P"),
-                Command(ID_FILE_PRINT_PREVIEW, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)"),
-                Command(ID_FILE_PRINT_SETUP, "ﾌﾟﾘﾝﾀの設定(&R)..."),
+                Command(ID_FILE_PRINT, IDS_MENU_FILE_PRINT),
+                Command(ID_FILE_PRINT_PREVIEW, IDS_MENU_FILE_PRINT_PREVIEW),
+                Command(ID_FILE_PRINT_SETUP, IDS_MENU_FILE_PRINT_SETUP),
                 Separator(),
-                Command(ID_FILE_MRU_FILE1, "最近使ったﾌｧｲﾙ", true),
+                Command(ID_FILE_MRU_FILE1, IDS_MENU_FILE_MRU, true),
                 Separator(),
-                Command(ID_APP_EXIT, "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"),
+                Command(ID_APP_EXIT, IDS_MENU_APP_EXIT),
             }),
-        Popup("表示(&V)",
+        Popup(IDS_MENU_VIEW,
             {
-                Command(ID_VIEW_TOOLBAR, "ﾂｰﾙ ﾊﾞｰ(&T)"),
-                Command(ID_VIEW_STATUS_BAR, "ｽﾃｰﾀｽ ﾊﾞｰ(&S)"),
+                Command(ID_VIEW_TOOLBAR, IDS_MENU_VIEW_TOOLBAR),
+                Command(ID_VIEW_STATUS_BAR, IDS_MENU_VIEW_STATUS_BAR),
                 Separator(),
-                Command(ID_VIEW_DISPLAY_SETTINGS, "表示設定(&D)"),
+                Command(ID_VIEW_DISPLAY_SETTINGS, IDS_MENU_VIEW_DISPLAY_SETTINGS),
             }),
-        Popup("実行(&G)",
+        Popup(IDS_MENU_RUN,
             {
-                Command(ID_RUN_STEP, "1世代進める(&O)\tF5"),
+                Command(ID_RUN_STEP, IDS_MENU_RUN_STEP),
                 Separator(),
-                Command(ID_RUN_AUTO_START, "自動更新開始(&A)\tF6"),
-                Command(ID_RUN_AUTO_STOP, "自動更新停止(&S)\tF7"),
+                Command(ID_RUN_AUTO_START, IDS_MENU_RUN_AUTO_START),
+                Command(ID_RUN_AUTO_STOP, IDS_MENU_RUN_AUTO_STOP),
             }),
-        Popup("ﾍﾙﾌﾟ(&H)",
+        Popup(IDS_MENU_HELP,
             {
-                Command(ID_APP_ABOUT, "Gridwick のﾊﾞｰｼﾞｮﾝ情報(&A)..."),
+                Command(ID_APP_ABOUT, IDS_MENU_APP_ABOUT),
             }),
     };
-    return menu;
+}
+
+const std::vector<MenuItem>& MainMenu()
+{
+    static CPerLanguage<std::vector<MenuItem>> menu(MakeMainMenu);
+    return menu.Get();
 }
 
 constexpr unsigned kCtrlKey = FVIRTKEY | FCONTROL | FNOINVERT;

@@ -2,18 +2,16 @@
 
 #include "platform/AfxTypes.h"
 #include "platform/DialogTemplate.h"
+#include "res/StringTable.h"
 
 #include <string>
 #include <vector>
 
 // Gridwick's resources as plain data, addressed by id the way a resource script holds them.
-// Texts are UTF-8; "\t" in a menu text separates the key name, "\n" in a prompt the tool tip,
-// and "&" marks the mnemonic letter that follows it.
-
-// The string with that id, or an empty string when the table has none.
-std::string LoadString(int id);
-// Whether the string table holds id (an empty text still counts).
-bool HasString(int id);
+// Texts are UTF-8, from the chosen language's string table (res/StringTable.h); "\t" in a menu
+// text separates the key name, "\n" in a prompt the tool tip, and "&" marks the mnemonic letter
+// that follows it. Menus and dialog templates are built in the chosen language at their first use
+// in it.
 
 // One field of the document string 128, counted from 0 (window title, document name, file-new
 // name, filter name, filter extension, registry type id, registry type name); empty when absent.

@@ -1,70 +1,66 @@
-#include "res/Resources.h"
+#include "res/StringTable.h"
 
 #include "res/Resource.h"
+#include "res/Resources.h"
 
 #include <algorithm>
 #include <iterator>
 
+extern const StringTable kJapaneseStringTable;
+extern const StringTable kEnglishStringTable;
+
 namespace {
 
-struct StringEntry {
-    int firstId;
-    int lastId; // one text may serve a run of ids
-    const char* text;
-};
+const StringTable* g_pChosen = &kJapaneseStringTable;
 
-// Sorted by id.
-const StringEntry kStrings[] = {
-    {IDP_OLE_INIT_FAILED, IDP_OLE_INIT_FAILED,
-        "OLE の初期化に失敗しました。 OLE ﾗｲﾌﾞﾗﾘのﾊﾞｰｼﾞｮﾝが正しいことを確認してください。"},
-    {IDR_MAINFRAME, IDR_MAINFRAME,
-        "Gridwick\n\nGridwick\nGridwick ﾌｧｲﾙ (*.gwk)\n.gwk\nGridwick.Document\nGridwick Document"},
-    {static_cast<int>(ID_VIEW_DISPLAY_SETTINGS), static_cast<int>(ID_VIEW_DISPLAY_SETTINGS),
-        "表示に関する設定を行う\n表示の設定"},
-    {static_cast<int>(ID_RUN_AUTO_START), static_cast<int>(ID_RUN_AUTO_START),
-        "世代を自動的に進める\n自動更新開始"},
-    {static_cast<int>(ID_RUN_AUTO_STOP), static_cast<int>(ID_RUN_AUTO_STOP),
-        "世代の自動的な更新を停止する\n自動更新停止"},
-    {static_cast<int>(ID_RUN_STEP), static_cast<int>(ID_RUN_STEP), "世代を1世代進める\n1世代進める"},
-    {AFX_IDS_APP_TITLE, AFX_IDS_APP_TITLE, "Gridwick"},
-    {AFX_IDS_IDLEMESSAGE, AFX_IDS_IDLEMESSAGE, "ﾚﾃﾞｨ"},
-    {static_cast<int>(ID_FILE_NEW), static_cast<int>(ID_FILE_NEW), "新規にﾌｧｲﾙを作成\n新規ﾌｧｲﾙ"},
-    {static_cast<int>(ID_FILE_OPEN), static_cast<int>(ID_FILE_OPEN), "既存のﾌｧｲﾙを開く\n開く"},
-    {static_cast<int>(ID_FILE_SAVE), static_cast<int>(ID_FILE_SAVE), "作業中のﾌｧｲﾙを上書きして保存\n保存"},
-    {static_cast<int>(ID_FILE_SAVE_AS), static_cast<int>(ID_FILE_SAVE_AS),
-        "作業中のﾌｧｲﾙを新しい名前で保存\n名前をつけて保存"},
-    {static_cast<int>(ID_FILE_PRINT_SETUP), static_cast<int>(ID_FILE_PRINT_SETUP),
-        "ﾌﾟﾘﾝﾀ/印刷ｵﾌﾟｼｮﾝの変更\n印刷設定"},
-    {static_cast<int>(ID_FILE_PRINT), static_cast<int>(ID_FILE_PRINT), "作業中のﾌｧｲﾙを印刷\n印刷"},
-    {static_cast<int>(ID_FILE_PRINT_PREVIEW), static_cast<int>(ID_FILE_PRINT_PREVIEW),
-        "印刷ｲﾒｰｼﾞを表示\n印刷ﾌﾟﾚﾋﾞｭｰ"},
-    {static_cast<int>(ID_FILE_MRU_FILE1), static_cast<int>(ID_FILE_MRU_LAST), "指定のﾌｧｲﾙを開く"},
-    {static_cast<int>(ID_APP_ABOUT), static_cast<int>(ID_APP_ABOUT),
-        "ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示\nﾊﾞｰｼﾞｮﾝ情報"},
-    {static_cast<int>(ID_APP_EXIT), static_cast<int>(ID_APP_EXIT),
-        "ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示\n終了"},
-    {static_cast<int>(ID_INDICATOR_CAPS), static_cast<int>(ID_INDICATOR_CAPS), "CAP"},
-    {static_cast<int>(ID_INDICATOR_NUM), static_cast<int>(ID_INDICATOR_NUM), "NUM"},
-    {static_cast<int>(ID_INDICATOR_SCRL), static_cast<int>(ID_INDICATOR_SCRL), "SCRL"},
-    {static_cast<int>(ID_INDICATOR_KANA), static_cast<int>(ID_INDICATOR_KANA), "ｶﾅ"},
-    {static_cast<int>(ID_VIEW_TOOLBAR), static_cast<int>(ID_VIEW_TOOLBAR),
-        "ﾂｰﾙ ﾊﾞｰの 表示/非表示\nﾂｰﾙ ﾊﾞｰの表示切り替え"},
-    {static_cast<int>(ID_VIEW_STATUS_BAR), static_cast<int>(ID_VIEW_STATUS_BAR),
-        "ｽﾃｰﾀｽ ﾊﾞｰの 表示/非表示\nｽﾃｰﾀｽ ﾊﾞｰの表示切り替え"},
-    {AFX_IDS_UNREGISTERED, AFX_IDS_UNREGISTERED,
-        "ｼｽﾃﾑ ﾚｼﾞｽﾄﾘ ｴﾝﾄﾘは削除されています。また、INI ﾌｧｲﾙがある場合は、INI ﾌｧｲﾙも削除されました。"},
-};
+const StringTable* FindTable(std::string_view code)
+{
+    for (const StringTable* table : AllStringTables()) {
+        if (table->code == code)
+            return table;
+    }
+    return nullptr;
+}
 
 const StringEntry* FindEntry(int id)
 {
-    auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
-        [](const StringEntry& entry, int wanted) { return entry.lastId < wanted; });
-    if (it == std::end(kStrings) || id < it->firstId)
+    const StringEntry* begin = g_pChosen->entries;
+    const StringEntry* end = begin + g_pChosen->count;
+    const StringEntry* it = std::lower_bound(
+        begin, end, id, [](const StringEntry& entry, int wanted) { return entry.lastId < wanted; });
+    if (it == end || id < it->firstId)
         return nullptr;
-    return &*it;
+    return it;
 }
 
 } // namespace
+
+const std::vector<const StringTable*>& AllStringTables()
+{
+    static const std::vector<const StringTable*> tables = {&kJapaneseStringTable, &kEnglishStringTable};
+    return tables;
+}
+
+bool SetLanguage(std::string_view code)
+{
+    const StringTable* table = FindTable(code);
+    g_pChosen = table != nullptr ? table : &kJapaneseStringTable;
+    return table != nullptr;
+}
+
+std::string_view GetLanguage()
+{
+    return g_pChosen->code;
+}
+
+std::string_view LanguageFromSetting(const char* value)
+{
+    if (value != nullptr) {
+        if (const StringTable* table = FindTable(value))
+            return table->code;
+    }
+    return kDefaultLanguage;
+}
 
 std::string LoadString(int id)
 {
@@ -75,6 +71,25 @@ std::string LoadString(int id)
 bool HasString(int id)
 {
     return FindEntry(id) != nullptr;
+}
+
+std::string FormatString(int id, std::initializer_list<std::string_view> args)
+{
+    const std::string format = LoadString(id);
+    std::string text;
+    text.reserve(format.size());
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char next = i + 1 < format.size() ? format[i + 1] : '\0';
+        const std::size_t index = static_cast<std::size_t>(next - '1');
+        // An argument's own text is never scanned again, so a "%2" inside a file name stays.
+        if (format[i] == '%' && next >= '1' && next <= '9' && index < args.size()) {
+            text += *std::next(args.begin(), static_cast<std::ptrdiff_t>(index));
+            ++i;
+        } else {
+            text += format[i];
+        }
+    }
+    return text;
 }
 
 std::string GetDocStringField(int index)

@@ -6,6 +6,7 @@
 #include "platform/posix/RecoveryFolder.h"
 #include "platform/qt/CQtDialogRunner.h"
 #include "platform/qt/StartApplication.h"
+#include "res/StringTable.h"
 #include "uninstall/CUninstConfirmDlg.h"
 #include "uninstall/UninstTemplates.h"
 
@@ -16,6 +17,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -24,7 +26,9 @@ namespace {
 const char kUsage[]
     = "Usage: uninst_gridwick [--help | --version]\n"
       "Asks for confirmation, then removes what Gridwick keeps per user: its registry data, its\n"
-      "desktop files and the boards it kept for a later start.\n";
+      "desktop files and the boards it kept for a later start.\n"
+      "Its texts are Japanese whatever the locale; GRIDWICK_LANG=en in the environment shows them in\n"
+      "English.\n";
 
 void ReportNoDisplay(const std::string& reason)
 {
@@ -61,6 +65,7 @@ int main(int argc, char* argv[])
 {
     // A write past the file-size limit is then an error that the file layer reports, not the end.
     std::signal(SIGXFSZ, SIG_IGN);
+    SetLanguage(LanguageFromSetting(std::getenv("GRIDWICK_LANG")));
     if (int exitCode = 0;
         AnswerHelpOrVersion(argc, argv, kUsage, "uninst_gridwick " GRIDWICK_VERSION, exitCode))
         return exitCode;

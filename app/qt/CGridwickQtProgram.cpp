@@ -3,23 +3,47 @@
 #include "app/CGridwickApp.h"
 #include "app/DesktopRegistration.h"
 #include "app/qt/CQtMainWindow.h"
+#include "app/qt/ResourceImages.h"
 #include "platform/CDocument.h"
 #include "platform/CSingleDocTemplate.h"
 #include "platform/SystemServices.h"
+#include "res/Resource.h"
+#include "res/StringTable.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
 
 #include <cstdio>
 
+namespace {
+
+// Qt's texts and formats in the chosen language: its dialogs, buttons, sizes and dates, and the
+// file types' names, which Qt takes from the default locale's languages.
+std::unique_ptr<CQtJapaneseTexts> FollowChosenLanguage()
+{
+    if (GetLanguage() == "ja")
+        return std::make_unique<CQtJapaneseTexts>();
+    const std::string_view code = GetLanguage();
+    QLocale locale(QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size())));
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(locale);
+    return nullptr;
+}
+
+} // namespace
+
 CGridwickQtProgram::CGridwickQtProgram(CGridwickApp& app)
     : m_app(app)
+    , m_pJapanese(FollowChosenLanguage())
     , m_services(app.m_pszAppName)
 {
     // The system's files, registry and desktop; whoever runs the program in a process of its own
     // may replace one after this (a registry in memory, say) before Start.
     m_app.SetSystemServices(CreateSystemServices());
+    // Every window bears Gridwick's icon, a message box shown before the main window too.
+    QApplication::setWindowIcon(ResourceIcon(IDR_MAINFRAME));
     // The window's app id on Wayland (its WM_CLASS on X11) names the desktop entry, so that a
     // dock or task bar finds the entry's name and icon for it.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kGridwickDesktopId).chopped(8));
@@ -49,6 +73,7 @@ CGridwickQtProgram::CGridwickQtProgram(CGridwickApp& app)
 CGridwickQtProgram::~CGridwickQtProgram()
 {
     QObject::disconnect(m_sessionEnd);
+    QLocale::setDefault(m_previousLocale);
 }
 
 bool CGridwickQtProgram::Start(const CCommandLineInfo& info, const std::string& programPath)

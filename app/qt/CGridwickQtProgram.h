@@ -4,6 +4,7 @@
 #include "app/qt/CQtFrameHost.h"
 #include "app/qt/CQtJapaneseTexts.h"
 
+#include <QLocale>
 #include <QMetaObject>
 #include <QSocketNotifier>
 
@@ -16,9 +17,9 @@ class CGridwickApp;
 
 // Gridwick on Qt as its main puts it together, for main and for everything that runs the program
 // in a process of its own: the system's backends in the application object, Qt's own dialogs and
-// buttons in Japanese, the services, and the frame host whose window owns the dialogs and message
-// boxes and opens the files dropped on it through the application. Everything is installed while
-// this object lives; it needs a QApplication.
+// buttons in the chosen language (res/StringTable.h), the services, and the frame host whose window owns the
+// dialogs and message boxes and opens the files dropped on it through the application. Everything is
+// installed while this object lives; it needs a QApplication.
 class CGridwickQtProgram {
 public:
     explicit CGridwickQtProgram(CGridwickApp& app);
@@ -30,9 +31,9 @@ public:
     bool Start(const CCommandLineInfo& info, const std::string& programPath);
 
     // Whether Qt's Japanese translation was found and is installed.
-    bool IsTranslated() const { return m_japanese.IsQtsInstalled(); }
+    bool IsTranslated() const { return m_pJapanese != nullptr && m_pJapanese->IsQtsInstalled(); }
     // Whether the program's own texts for Qt's dialogs are installed.
-    bool IsOwnTranslationInstalled() const { return m_japanese.IsOwnInstalled(); }
+    bool IsOwnTranslationInstalled() const { return m_pJapanese != nullptr && m_pJapanese->IsOwnInstalled(); }
 
     // Ends the run when a signal arrives at fd, the read end of a pipe that the ending signals'
     // handler writes to; take reads one signal's number from it. The application keeps a
@@ -43,9 +44,11 @@ public:
     bool IsEnded() const { return m_bEnded; }
 
     CGridwickApp& m_app;
+    // Qt's default locale before, given back at the end.
+    QLocale m_previousLocale;
     // Before the services: what Qt names while they are set up (the printer's paper) is named in
-    // Japanese already.
-    CQtJapaneseTexts m_japanese;
+    // the chosen language already. Japanese: Qt's Japanese texts; none in English, Qt's own.
+    std::unique_ptr<CQtJapaneseTexts> m_pJapanese;
     CGridwickQtServices m_services;
     CQtFrameHost m_host;
 

@@ -5,7 +5,9 @@
 // Qt's own dialogs and buttons in Japanese, like the rest of the program, whatever the user's
 // locale: Qt's Japanese catalogue, and after it the program's own texts for what that catalogue
 // lacks, which are therefore looked up first. Both are installed while this object lives; it
-// needs a QApplication, and whatever Qt names from then on is named in Japanese.
+// needs a QApplication, and whatever Qt names from then on is named in Japanese. Qt's default
+// locale becomes Japanese, so that what Qt formats by it (the file types' names in the file
+// dialogs) is Japanese too; whoever set it before sets it back.
 class CQtJapaneseTexts {
 public:
     CQtJapaneseTexts();

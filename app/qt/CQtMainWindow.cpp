@@ -194,7 +194,7 @@ void CQtMainWindow::BuildAccelerators()
 
 void CQtMainWindow::BuildToolBar()
 {
-    m_pToolBar = new QToolBar(QStringLiteral("ﾂｰﾙ ﾊﾞｰ"), this);
+    m_pToolBar = new QToolBar(ToQt(LoadString(IDS_TOOLBAR_TITLE)), this);
     m_pToolBar->setObjectName(QStringLiteral("toolBar"));
     m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
     m_pToolBar->setMovable(true);

@@ -7,6 +7,7 @@
 #include "platform/posix/RecoveryFolder.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/StartApplication.h"
+#include "res/StringTable.h"
 
 #include <QApplication>
 
@@ -28,7 +29,9 @@ const char kUsage[]
       "Opens the board file, or starts with a new board; -p prints it on the default printer and\n"
       "-pt on the named one, then the program ends; -Unregister removes Gridwick's file type\n"
       "registration and desktop files. Qt takes its own switches, such as -platform name and\n"
-      "-style name, with the argument after them (man 6 gridwick lists them).\n";
+      "-style name, with the argument after them (man 6 gridwick lists them).\n"
+      "Its texts are Japanese whatever the locale; GRIDWICK_LANG=en in the environment shows them,\n"
+      "and Qt's own dialogs, in English.\n";
 
 void ReportNoDisplay(const std::string& reason)
 {
@@ -78,6 +81,7 @@ int main(int argc, char* argv[])
 {
     // A write past the file-size limit is then an error that the file layer reports, not the end.
     std::signal(SIGXFSZ, SIG_IGN);
+    SetLanguage(LanguageFromSetting(std::getenv("GRIDWICK_LANG")));
     if (int exitCode = 0; AnswerHelpOrVersion(argc, argv, kUsage, "Gridwick " GRIDWICK_VERSION, exitCode))
         return exitCode;
 

@@ -17,8 +17,7 @@
 
 namespace {
 
-// The Japanese proportional Gothic the templates ask for, and its stand-in here.
-const char* const kTemplateGothic = "ＭＳ Ｐゴシック";
+// The stand-in here for the Japanese proportional Gothic the templates ask for.
 const char* const kGothicStandIn = "IPAPGothic";
 
 // A static control's text as shown: "&" marks a mnemonic and is not drawn, "&&" is one "&".

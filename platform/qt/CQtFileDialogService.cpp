@@ -1,15 +1,20 @@
 #include "platform/qt/CQtFileDialogService.h"
+#include "platform/AfxRes.h"
 #include "platform/qt/QtText.h"
+#include "res/StringTable.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeView>
@@ -18,6 +23,34 @@
 #include <system_error>
 
 namespace {
+
+// Qt's file system model gives sizes and dates in the system's locale, which need not be the
+// language the program speaks ("621 bytes", "14 Dec 2026" in a Japanese dialog): through this
+// model a file's size and every date are given in Qt's default locale, the program's language.
+// The types' names follow that locale already.
+class CLanguageFormattedModel : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    // The file system model's columns.
+    static constexpr int kSizeColumn = 1;
+    static constexpr int kDateColumn = 3;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || files == nullptr || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == kSizeColumn && !files->isDir(source))
+            return QLocale().formattedDataSize(files->size(source));
+        if (index.column() == kDateColumn) {
+            const QDateTime modified = files->lastModified(source);
+            return modified.isValid() ? QLocale().toString(modified, QLocale::ShortFormat) : QString();
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 
 // Qt's own file dialog sizes the columns of its detail view for English samples ("mp3Folder",
 // "128.88 GB"), which cuts Japanese types and dates and may cut headers. Every column but the
@@ -37,7 +70,7 @@ void FitColumnsToTheirTexts(QFileDialog& dialog)
     header->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
-// "Gridwick ﾌｧｲﾙ (*.gwk)" already names its pattern; a bare name gets it appended.
+// "Gridwick board (*.gwk)" already names its pattern; a bare name gets it appended.
 QString FilterText(const std::string& filterName, const std::string& pattern)
 {
     const QString name = ToQt(filterName);
@@ -81,6 +114,7 @@ public:
     {
         setAcceptMode(mode);
         setFileMode(mode == AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        setProxyModel(new CLanguageFormattedModel(this));
         m_pNameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         m_pSaveButton
@@ -230,7 +264,7 @@ std::optional<std::string> CQtFileDialogService::GetOpenFileName(
 std::optional<std::string> CQtFileDialogService::GetOpenFileNameOfTypes(
     const std::string& folder, const std::vector<CFileFilter>& filters)
 {
-    CBytesFileDialog dialog(Owner(), QStringLiteral("開く"), QFileDialog::AcceptOpen);
+    CBytesFileDialog dialog(Owner(), ToQt(LoadString(AFX_IDS_OPENFILE)), QFileDialog::AcceptOpen);
     dialog.setDirectory(PathToQt(folder));
     QStringList names;
     for (const CFileFilter& filter : filters)
@@ -253,7 +287,7 @@ std::optional<std::string> CQtFileDialogService::GetSaveFileName(
 std::optional<std::string> CQtFileDialogService::GetSaveFileNameOfTypes(
     const std::string& suggestedPath, const std::vector<CFileFilter>& filters, std::size_t* chosen)
 {
-    CBytesFileDialog dialog(Owner(), QStringLiteral("名前を付けて保存"), QFileDialog::AcceptSave);
+    CBytesFileDialog dialog(Owner(), ToQt(LoadString(AFX_IDS_SAVEFILE)), QFileDialog::AcceptSave);
     QStringList names;
     for (const CFileFilter& filter : filters)
         names << FilterText(filter.m_strName, filter.m_strPattern);
@@ -261,7 +295,7 @@ std::optional<std::string> CQtFileDialogService::GetSaveFileNameOfTypes(
     dialog.setDefaultSuffix(SuffixOf(filters.front().m_strPattern));
     FitColumnsToTheirTexts(dialog);
     // The suffix follows the type the user picks, and so does the name's own suffix when it is
-    // another type's: "無題.gwk" becomes "無題.rle" when RLE is picked.
+    // another type's: "board.gwk" becomes "board.rle" when RLE is picked.
     QObject::connect(
         &dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &names, &filters](const QString& name) {
             const qsizetype index = names.indexOf(name);

@@ -4,7 +4,12 @@
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QMessageBox>
+#include <algorithm>
 
 namespace {
 
@@ -24,19 +29,81 @@ QMessageBox::Icon IconOf(unsigned type)
     }
 }
 
+// Whether a line may end after c: after a blank, a question mark, and the Japanese commas and
+// full stops (ideographic, full-width and half-width).
+bool BreaksAfter(QChar c)
+{
+    switch (c.unicode()) {
+    case u' ':
+    case u'?':
+    case 0x3001:
+    case 0x3002:
+    case 0xFF0C:
+    case 0xFF0E:
+    case 0xFF61:
+    case 0xFF64:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+QString CQtMessageService::BreakLines(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QString broken;
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        if (n > 0)
+            broken += u'\n';
+        const QString& line = lines[n];
+        if (metrics.horizontalAdvance(line) <= width) {
+            broken += line;
+            continue;
+        }
+        // Pieces that end where a line may end, gathered greedily into lines that fit.
+        // A name in double quotes (a file's) is never broken.
+        QString current;
+        qsizetype start = 0;
+        bool quoted = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line[i] == u'"')
+                quoted = !quoted;
+            if ((quoted || !BreaksAfter(line[i])) && i + 1 < line.size())
+                continue;
+            const QString piece = line.mid(start, i + 1 - start);
+            start = i + 1;
+            if (!current.isEmpty() && metrics.horizontalAdvance(current + piece) > width) {
+                broken += current;
+                broken += u'\n';
+                current.clear();
+            }
+            current += piece;
+        }
+        broken += current;
+    }
+    return broken;
+}
 
 int CQtMessageService::MessageBox(const std::string& text, unsigned type)
 {
     QWidget* owner = QApplication::activeModalWidget();
     if (owner == nullptr)
         owner = m_mainWindow.data();
-    QMessageBox box(IconOf(type), ToQt(m_strTitle), ToQt(text), QMessageBox::NoButton, owner);
+    QMessageBox box(IconOf(type), ToQt(m_strTitle), QString(), QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
     if (!m_font && m_fontSource)
         m_font = m_fontSource();
     if (m_font)
         box.setFont(*m_font);
+    // Qt wraps a long text anywhere a line may break by Unicode's rules, which in Japanese is
+    // between any two letters, in the middle of a word. Lines that fit where the box starts
+    // wrapping are left whole: the text is broken here after its punctuation and blanks.
+    const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 1024;
+    box.setText(
+        BreakLines(ToQt(text), QFontMetrics(box.font()), std::min(screenWidth / 2, 500) - kIconAndMargins));
     switch (type & 0x0F) {
     case MB_OKCANCEL:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);

@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,6 +25,13 @@ public:
     int MessageBox(const std::string& text, unsigned type) override;
 
     void SetMainWindow(QWidget* window) { m_mainWindow = window; }
+
+    // text with its lines longer than width (in metrics' font) broken after blanks and Japanese
+    // punctuation outside double quotes, each line as full as fits; a piece wider than width by
+    // itself stays whole.
+    static QString BreakLines(const QString& text, const QFontMetrics& metrics, int width);
+    // What a message box takes beside its text: the icon, the spacing and the margins.
+    static constexpr int kIconAndMargins = 100;
     // The font of every box and its buttons from now on; the application's font until set.
     // font is asked once, when the first box is shown: finding a font costs start-up time.
     void SetFont(std::function<QFont()> font)

@@ -1,11 +1,13 @@
 #include "platform/qt/CQtPrintService.h"
 
+#include "platform/AfxRes.h"
 #include "platform/AfxTypes.h"
 #include "platform/CDocument.h"
 #include "platform/CSingleDocTemplate.h"
 #include "platform/CWinApp.h"
 #include "platform/Services.h"
 #include "platform/qt/QtText.h"
+#include "res/StringTable.h"
 
 #include <QAction>
 #include <QDir>
@@ -19,10 +21,7 @@
 
 #include <algorithm>
 
-namespace {
-const char kNoPrinter[] = "プリンタがインストールされていません。";
-const char kCannotPrint[] = "印刷を開始できませんでした。";
-} // namespace
+namespace { } // namespace
 
 CQtPrintService::CQtPrintService() = default;
 
@@ -58,7 +57,7 @@ void CQtPrintService::SetPdfOutput(const std::string& path)
 
 QString CQtPrintService::JobPdfPath(const CDocument* pDoc)
 {
-    QString name = ToQt(pDoc != nullptr ? pDoc->GetTitle() : CDocument::kUntitledTitle);
+    QString name = ToQt(pDoc != nullptr ? pDoc->GetTitle() : CDocument::UntitledTitle());
     const CSingleDocTemplate* docTemplate = pDoc != nullptr ? pDoc->GetDocTemplate() : nullptr;
     const QString extension
         = docTemplate != nullptr ? ToQt(docTemplate->GetDocString(CSingleDocTemplate::filterExt)) : QString();
@@ -78,7 +77,7 @@ QString CQtPrintService::JobPdfPath(const CDocument* pDoc)
 void CQtPrintService::NameJob(const CView& view)
 {
     const CDocument* pDoc = view.GetDocument();
-    Printer().setDocName(ToQt(pDoc != nullptr ? pDoc->GetTitle() : CDocument::kUntitledTitle));
+    Printer().setDocName(ToQt(pDoc != nullptr ? pDoc->GetTitle() : CDocument::UntitledTitle()));
     m_strJobPdfPath = JobPdfPath(pDoc);
 }
 
@@ -119,7 +118,7 @@ bool CQtPrintService::EnsurePrinter()
         AimPdfOutputAtJob();
         return true;
     }
-    AfxMessageBox(kNoPrinter, MB_OK | MB_ICONWARNING);
+    AfxMessageBox(LoadString(AFX_IDP_NO_PRINTER), MB_OK | MB_ICONWARNING);
     return false;
 }
 
@@ -128,7 +127,7 @@ void CQtPrintService::EnsurePrinterOrPdf()
     if (!HasOutput()) {
         Printer().setOutputFormat(QPrinter::PdfFormat);
         if (!m_bPdfPaperChosen) {
-            Printer().setPageSize(QPageSize(PaperForLocale(QLocale())));
+            Printer().setPageSize(QPageSize(PaperForLocale(QLocale::system())));
             m_bPdfPaperChosen = true;
         }
     }
@@ -177,7 +176,7 @@ void CQtPrintService::PrintView(CView& view, bool direct)
     }
     QPainter painter;
     if (info.m_nMinPage > info.m_nMaxPage || !painter.begin(&Printer())) {
-        AfxMessageBox(kCannotPrint, MB_OK | MB_ICONWARNING);
+        AfxMessageBox(LoadString(AFX_IDP_FAILED_TO_START_PRINT), MB_OK | MB_ICONWARNING);
         return;
     }
     RunJob(view, painter, CPrinterCaps::FromPrinter(Printer()), info, &Printer());

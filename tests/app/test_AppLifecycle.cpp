@@ -658,13 +658,17 @@ TEST_F(AppTest, SaveAsWritesPatternCopiesThatKeepTheDocumentAsItIs)
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_TRUE(m_messages.m_messages.empty());
 
-    // Plaintext cannot keep the 3: it asks first, and Cancel writes nothing.
+    // Plaintext cannot keep the 3: it asks first, a question with Yes and No, and No writes
+    // nothing.
     m_files.m_saveAnswers.push_back(m_dir / "copy.cells");
     m_files.m_saveTypes.push_back(2);
-    m_messages.Answer(IDCANCEL);
+    m_messages.Answer(IDNO);
     Run(ID_FILE_SAVE_AS);
     ASSERT_EQ(m_messages.m_messages.size(), 1u);
-    EXPECT_EQ(m_messages.m_messages[0].type, MB_OKCANCEL | MB_ICONWARNING);
+    EXPECT_EQ(m_messages.m_messages[0].text,
+        "この形式は生きているｾﾙと死んでいるｾﾙしか保存できません。0 と 1 以外の値 (ｾﾙの色) は失われ、"
+        "どれも 1 として書き込まれます。保存しますか?");
+    EXPECT_EQ(m_messages.m_messages[0].type, MB_YESNO | MB_ICONQUESTION);
     EXPECT_FALSE(fs::exists(m_dir / "copy.cells"));
 
     // The RLE copy gives back exactly the board, its generation and the 3 included.

@@ -363,7 +363,7 @@ TEST_F(PrintServiceTest, WithoutAPrinterDirectPrintingSaysSoAndPrintsNothing)
     if (!QPrinterInfo::availablePrinters().isEmpty())
         GTEST_SKIP() << "this machine has a printer";
     ASSERT_TRUE(RunCommand(m_view, ID_FILE_PRINT_DIRECT));
-    ASSERT_EQ(m_messages.Texts(), std::vector<std::string>{"プリンタがインストールされていません。"});
+    ASSERT_EQ(m_messages.Texts(), std::vector<std::string>{"ﾌﾟﾘﾝﾀがｲﾝｽﾄｰﾙされていません。"});
     EXPECT_EQ(m_view.m_nDraws, 0);
     EXPECT_TRUE(m_service.GetPrinter().outputFileName().isEmpty());
 }

@@ -1,6 +1,7 @@
 // Ending without the user's answer: the signals that end a program and the end of the desktop
 // session keep a modified board, and the next start offers it before anything else.
 #include "app/qt/CQtMainWindow.h"
+#include "app/qt/ResourceImages.h"
 #include "board/CGridwickDoc.h"
 #include "platform/AfxRes.h"
 #include "platform/CCmdTarget.h"
@@ -8,6 +9,7 @@
 #include "platform/posix/EndingSignals.h"
 #include "platform/posix/RecoveryFolder.h"
 #include "platform/qt/QtText.h"
+#include "res/Resource.h"
 #include "tests/qt/GridwickHarness.h"
 #include "tests/qt/ModalScript.h"
 #include "tests/support/TempDir.h"
@@ -59,8 +61,13 @@ ModalScript::Action AnswerRecovery(const std::string& name, QMessageBox::Standar
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(FromQt(box->text()),
             "前回の終了時に保存されなかった " + name
-                + " への変更が残っています。\n復元しますか?\n\n(いいえ: 変更を破棄します。ｷｬﾝｾﾙ: "
+                + " への変更が残っています。\n復元しますか?\n\n(いいえ: 変更を破棄します。キャンセル: "
                   "次回の起動時にもう一度確認します。)");
+        // The question names the buttons as they are shown, and the box bears Gridwick's icon.
+        EXPECT_EQ(box->button(QMessageBox::No)->text().remove(u'&').left(3), QStringLiteral("いいえ"));
+        EXPECT_TRUE(box->button(QMessageBox::Cancel)->text().startsWith(QStringLiteral("キャンセル")))
+            << FromQt(box->button(QMessageBox::Cancel)->text());
+        EXPECT_EQ(box->windowIcon().pixmap(32).toImage(), ResourceIcon(IDR_MAINFRAME).pixmap(32).toImage());
         box->button(button)->click();
     };
 }

@@ -279,6 +279,7 @@ TEST_F(GridwickProcess, HelpAndVersionAnswerOnStandardOutputWithoutAnyDisplay)
     EXPECT_EQ(m_process.exitCode(), 0);
     const QString usage = QString::fromUtf8(m_process.readAllStandardOutput());
     EXPECT_TRUE(usage.startsWith(QStringLiteral("Usage: Gridwick"))) << usage.toStdString();
+    EXPECT_TRUE(usage.contains(QStringLiteral("GRIDWICK_LANG=en"))) << usage.toStdString();
     EXPECT_TRUE(m_process.readAllStandardError().isEmpty());
 
     m_process.start(QString::fromUtf8(kProgram), {QStringLiteral("--version")});

@@ -47,7 +47,7 @@ namespace {
 const char kPrintTitle[] = "Print";
 const char kPreviewTitle[] = "Print Preview: 無題";
 const char kPageSetupTitle[] = "Page Setup";
-const char kNoPrinter[] = "プリンタがインストールされていません。";
+const char kNoPrinter[] = "ﾌﾟﾘﾝﾀがｲﾝｽﾄｰﾙされていません。";
 
 // The board view, counting its draws.
 class CountingView : public CGridwickView {

@@ -1,5 +1,6 @@
 #include "platform/MemoryRegistry.h"
 #include "platform/posix/RecoveryFolder.h"
+#include "res/StringTable.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fakes/FakeDesktopIntegration.h"
 #include "tests/support/fakes/ScriptedDialogRunner.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iconv.h>
 #include <iterator>
@@ -176,6 +178,30 @@ TEST(UninstTemplates, ResultTextsSayWhatHappened)
     EXPECT_EQ(done->controls[1].text, "完了しました。");
     EXPECT_EQ(partial->controls[1].text, "一部のデータを削除できませんでした。");
     EXPECT_GT(partial->cx, done->cx);
+}
+
+// With the English texts chosen, the dialogs and the notice speak English, the notice in ten lines
+// as well.
+TEST(UninstTemplates, EnglishTextsWhenChosen)
+{
+    ASSERT_TRUE(SetLanguage("en"));
+    std::string notice;
+    BuildNoticeText(notice);
+    const DialogTemplate* confirm = FindUninstDialogTemplate(IDD_UNINST_CONFIRM);
+    const DialogTemplate* done = FindUninstDialogTemplate(IDD_UNINST_RESULT);
+    const DialogTemplate* partial = FindUninstDialogTemplate(IDD_UNINST_RESULT_PARTIAL);
+    SetLanguage(kDefaultLanguage);
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_NE(done, nullptr);
+    ASSERT_NE(partial, nullptr);
+    EXPECT_EQ(confirm->controls[1].text, "Cancel");
+    EXPECT_EQ(done->caption, "Result");
+    EXPECT_EQ(done->controls[1].text, "Completed.");
+    EXPECT_EQ(partial->controls[1].text, "Some data could not be removed.");
+    EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 9);
+    EXPECT_TRUE(notice.ends_with("Press \"OK\" to remove it."));
+    // Japanese again afterwards.
+    EXPECT_EQ(FindUninstDialogTemplate(IDD_UNINST_RESULT)->controls[1].text, "完了しました。");
 }
 
 } // namespace

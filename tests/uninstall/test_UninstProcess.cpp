@@ -93,6 +93,7 @@ TEST_F(UninstProcess, HelpAndVersionAnswerOnStandardOutputWithoutAnyDisplay)
     ASSERT_TRUE(Run({}, {QStringLiteral("--help")}));
     EXPECT_EQ(m_process.exitCode(), 0);
     EXPECT_TRUE(m_out.starts_with("Usage: uninst_gridwick")) << m_out;
+    EXPECT_NE(m_out.find("GRIDWICK_LANG=en"), std::string::npos) << m_out;
     EXPECT_EQ(m_err, "");
 
     ASSERT_TRUE(Run({}, {QStringLiteral("--version")}));

@@ -4,6 +4,58 @@
      Qt's catalogue, so these are looked up first; everything else comes from Qt's. -->
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>QPageSize</name>
+    <!-- Paper names that Qt's catalogue leaves in English words. -->
+    <message>
+        <source>Letter Extra</source>
+        <translation>レター エクストラ</translation>
+    </message>
+    <message>
+        <source>Letter Small</source>
+        <translation>レター スモール</translation>
+    </message>
+    <message>
+        <source>Letter Plus</source>
+        <translation>レター プラス</translation>
+    </message>
+    <message>
+        <source>Legal Extra</source>
+        <translation>リーガル エクストラ</translation>
+    </message>
+    <message>
+        <source>A3 Extra</source>
+        <translation>A3 エクストラ</translation>
+    </message>
+    <message>
+        <source>A4 Extra</source>
+        <translation>A4 エクストラ</translation>
+    </message>
+    <message>
+        <source>A4 Small</source>
+        <translation>A4 スモール</translation>
+    </message>
+    <message>
+        <source>A4 Plus</source>
+        <translation>A4 プラス</translation>
+    </message>
+    <message>
+        <source>A5 Extra</source>
+        <translation>A5 エクストラ</translation>
+    </message>
+    <message>
+        <source>B5 Extra</source>
+        <translation>B5 エクストラ</translation>
+    </message>
+    <message>
+        <source>Super A</source>
+        <translation>スーパー A</translation>
+    </message>
+    <message>
+        <source>Super B</source>
+        <translation>スーパー B</translation>
+    </message>
+</context>
+<context>
     <name>QGuiApplication</name>
     <message>
         <source>QT_LAYOUT_DIRECTION</source>

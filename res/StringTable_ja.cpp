@@ -1,0 +1,148 @@
+// The Japanese texts: the ones Gridwick shows unless the user asks for another language.
+#include "res/Resource.h"
+#include "res/StringTable.h"
+
+#include <iterator>
+
+namespace {
+
+// Sorted by id.
+const StringEntry kStrings[] = {
+    {IDP_OLE_INIT_FAILED, "OLE の初期化に失敗しました。 OLE ﾗｲﾌﾞﾗﾘのﾊﾞｰｼﾞｮﾝが正しいことを確認してください。"},
+    {IDR_MAINFRAME,
+        "Gridwick\n\nGridwick\nGridwick ﾌｧｲﾙ (*.gwk)\n.gwk\nGridwick.Document\nGridwick Document"},
+    {IDS_FILTER_RLE, "RLE ﾊﾟﾀｰﾝ (*.rle)"},
+    {IDS_FILTER_CELLS, "ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)"},
+    {IDS_FILTER_LIFE_OPEN, "Life 1.06/1.05 ﾊﾟﾀｰﾝ (*.lif *.life)"},
+    {IDS_FILTER_LIFE_SAVE, "Life 1.06 ﾊﾟﾀｰﾝ (*.lif)"},
+    {IDS_DROPPED_TEXT, "ﾄﾞﾛｯﾌﾟされたﾃｷｽﾄ"},
+    {IDP_UNREGISTER_FAILED, "ｼｽﾃﾑ ﾚｼﾞｽﾄﾘ ｴﾝﾄﾘを削除できませんでした。"},
+    {IDP_PRINTER_NOT_FOUND, "ﾌﾟﾘﾝﾀ %1 が見つかりません。"},
+    {IDP_PATTERN_FILE_TOO_LARGE, "%1 はﾊﾟﾀｰﾝとして大きすぎるため、開けません。"},
+    {IDP_NOT_A_PATTERN, "%1 はﾗｲﾌｹﾞｰﾑのﾊﾟﾀｰﾝではありません。"},
+    {IDP_PATTERN_TOO_LARGE, "%1 のﾊﾟﾀｰﾝは 2000 x 2000 ｾﾙより大きいため、開けません。"},
+    {IDP_PATTERN_DAMAGED, "%1 はﾊﾟﾀｰﾝとして壊れているため、開けません。"},
+    {IDP_PATTERN_RULE,
+        "%1 のﾙｰﾙ %2 はｺﾝｳｪｲのﾙｰﾙ (B3/S23) ではありません。Gridwick はｺﾝｳｪｲのﾙｰﾙで世代を進めます。"},
+    // The Cancel button of a message box is named as Qt's Japanese catalogue names it.
+    {IDP_RECOVERY_QUESTION,
+        "前回の終了時に保存されなかった %1 への変更が残っています。\n復元しますか?\n\n"
+        "(いいえ: 変更を破棄します。キャンセル: 次回の起動時にもう一度確認します。)"},
+    {IDS_TITLE_BOARD, " / 盤面[ %1, %2 ]"},
+    {IDS_TITLE_GENERATION, " / 世代[ %1 ]"},
+    {IDS_TITLE_AUTO_UPDATE, " / 自動更新中"},
+    {IDS_TOOLBAR_TITLE, "ﾂｰﾙ ﾊﾞｰ"},
+    {IDP_NOT_BOARD_FILE, "Gridwick用のファイルではありません。"},
+    {IDP_BOARD_OUT_OF_MEMORY, "ﾒﾓﾘが足りないため、盤面を用意できません。"},
+    {IDP_COPY_LOSES_VALUES,
+        "この形式は生きているｾﾙと死んでいるｾﾙしか保存できません。0 と 1 以外の値 (ｾﾙの色) は失われ、"
+        "どれも 1 として書き込まれます。保存しますか?"},
+    {IDS_MENU_FILE, "ﾌｧｲﾙ(&F)"},
+    {IDS_MENU_FILE_NEW, "新規作成(&N)\tCtrl+N"},
+    {IDS_MENU_FILE_OPEN, "開く(&O)...\tCtrl+O"},
+    {IDS_MENU_FILE_SAVE, "上書き保存(&S)\tCtrl+S"},
+    {IDS_MENU_FILE_SAVE_AS, "名前を付けて保存(&A)..."},
+    {IDS_MENU_FILE_PRINT, "印刷(&P)...\tCtrl+P"},
+    {IDS_MENU_FILE_PRINT_PREVIEW, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
+    {IDS_MENU_FILE_PRINT_SETUP, "ﾌﾟﾘﾝﾀの設定(&R)..."},
+    {IDS_MENU_FILE_MRU, "最近使ったﾌｧｲﾙ"},
+    {IDS_MENU_APP_EXIT, "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"},
+    {IDS_MENU_VIEW, "表示(&V)"},
+    {IDS_MENU_VIEW_TOOLBAR, "ﾂｰﾙ ﾊﾞｰ(&T)"},
+    {IDS_MENU_VIEW_STATUS_BAR, "ｽﾃｰﾀｽ ﾊﾞｰ(&S)"},
+    {IDS_MENU_VIEW_DISPLAY_SETTINGS, "表示設定(&D)"},
+    {IDS_MENU_RUN, "実行(&G)"},
+    {IDS_MENU_RUN_STEP, "1世代進める(&O)\tF5"},
+    {IDS_MENU_RUN_AUTO_START, "自動更新開始(&A)\tF6"},
+    {IDS_MENU_RUN_AUTO_STOP, "自動更新停止(&S)\tF7"},
+    {IDS_MENU_HELP, "ﾍﾙﾌﾟ(&H)"},
+    {IDS_MENU_APP_ABOUT, "Gridwick のﾊﾞｰｼﾞｮﾝ情報(&A)..."},
+    {IDS_DLG_OK, "OK"},
+    {IDS_DLG_CANCEL, "ｷｬﾝｾﾙ"},
+    {IDS_ABOUT_CAPTION, "Gridwickのﾊﾞｰｼﾞｮﾝ情報"},
+    {IDS_ABOUT_VERSION, "Gridwick Version 1.0.0.0"},
+    {IDS_ABOUT_COPYRIGHT, "Copyright (C) 2000 the Gridwick authors"},
+    {IDS_BOARD_SIZE_CAPTION, "盤面ｻｲｽﾞの入力"},
+    {IDS_BOARD_SIZE_GROUP, "縦横の大きさ"},
+    {IDS_BOARD_SIZE_WIDTH, "横のｻｲｽﾞ"},
+    {IDS_BOARD_SIZE_HEIGHT, "縦のｻｲｽﾞ"},
+    {IDS_SETTINGS_CAPTION, "表示設定"},
+    {IDS_SETTINGS_LINK_WH, "縦横をﾘﾝｸさせる"},
+    {IDS_SETTINGS_DRAW_CELL_LINE, "ﾏｽ目の外枠を描く"},
+    {IDS_SETTINGS_FORCE_AUTO_UPDATE, "ﾌｫｰｶｽを失っても自動更新を続ける"},
+    {IDS_SETTINGS_PIT_W_GROUP, "横ｻｲｽﾞ"},
+    {IDS_SETTINGS_PIT_H_GROUP, "縦ｻｲｽﾞ"},
+    {IDS_SETTINGS_SMALL, "小"},
+    {IDS_SETTINGS_LARGE, "大"},
+    {IDS_SETTINGS_FIT_NOTE, "＊全体を画面内に表示できるときは適用されません"},
+    {IDS_SETTINGS_TIME_GROUP, "自動更新の間隔"},
+    {IDS_SETTINGS_FAST, "速"},
+    {IDS_SETTINGS_SLOW, "遅"},
+    {IDS_SETTINGS_SECONDS, "秒毎"},
+    {IDS_SETTINGS_DOT, "dot"},
+    {IDS_SETTINGS_PITCH_GROUP, "ﾏｽ目の最小ｻｲｽﾞの設定"},
+    {IDS_SETTINGS_OTHER_GROUP, "その他"},
+    {IDS_UNINST_CAPTION, "Uninstaller for Gridwick"},
+    {IDS_UNINST_NOTICE,
+        "------------ Uninstaller for Gridwick ------------\r\n"
+        "\r\n"
+        "Gridwick.exeで使用したレジストリデータを削除します。\r\n"
+        "\r\n"
+        "再度Gridwick.exeを実行すればレジストリデータは自動的に\r\n"
+        "再構築されますので、気兼ね無く削除してください(^^)\r\n"
+        "このプログラムは初期リリースのGridwick.exeを含め\r\n"
+        "全てのGridwick.exeをサポートしています。\r\n"
+        "\r\n"
+        "「OKボタン」を押すと削除を実行します。"},
+    {IDS_UNINST_RESULT_CAPTION, "結果"},
+    {IDS_UNINST_DONE, "完了しました。"},
+    {IDS_UNINST_PARTIAL, "一部のデータを削除できませんでした。"},
+    {ID_VIEW_DISPLAY_SETTINGS, "表示に関する設定を行う\n表示の設定"},
+    {ID_RUN_AUTO_START, "世代を自動的に進める\n自動更新開始"},
+    {ID_RUN_AUTO_STOP, "世代の自動的な更新を停止する\n自動更新停止"},
+    {ID_RUN_STEP, "世代を1世代進める\n1世代進める"},
+    {AFX_IDS_APP_TITLE, "Gridwick"},
+    {AFX_IDS_IDLEMESSAGE, "ﾚﾃﾞｨ"},
+    {ID_FILE_NEW, "新規にﾌｧｲﾙを作成\n新規ﾌｧｲﾙ"},
+    {ID_FILE_OPEN, "既存のﾌｧｲﾙを開く\n開く"},
+    {ID_FILE_SAVE, "作業中のﾌｧｲﾙを上書きして保存\n保存"},
+    {ID_FILE_SAVE_AS, "作業中のﾌｧｲﾙを新しい名前で保存\n名前をつけて保存"},
+    {ID_FILE_PRINT_SETUP, "ﾌﾟﾘﾝﾀ/印刷ｵﾌﾟｼｮﾝの変更\n印刷設定"},
+    {ID_FILE_PRINT, "作業中のﾌｧｲﾙを印刷\n印刷"},
+    {ID_FILE_PRINT_PREVIEW, "印刷ｲﾒｰｼﾞを表示\n印刷ﾌﾟﾚﾋﾞｭｰ"},
+    {ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, "指定のﾌｧｲﾙを開く"},
+    {ID_APP_ABOUT, "ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示\nﾊﾞｰｼﾞｮﾝ情報"},
+    {ID_APP_EXIT, "ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示\n終了"},
+    {ID_INDICATOR_CAPS, "CAP"},
+    {ID_INDICATOR_NUM, "NUM"},
+    {ID_INDICATOR_SCRL, "SCRL"},
+    {ID_INDICATOR_KANA, "ｶﾅ"},
+    {ID_VIEW_TOOLBAR, "ﾂｰﾙ ﾊﾞｰの 表示/非表示\nﾂｰﾙ ﾊﾞｰの表示切り替え"},
+    {ID_VIEW_STATUS_BAR, "ｽﾃｰﾀｽ ﾊﾞｰの 表示/非表示\nｽﾃｰﾀｽ ﾊﾞｰの表示切り替え"},
+    {AFX_IDS_OPENFILE, "開く"},
+    {AFX_IDS_SAVEFILE, "名前を付けて保存"},
+    {AFX_IDS_UNTITLED, "無題"},
+    {AFX_IDP_FAILED_TO_OPEN_DOC, "ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。"},
+    {AFX_IDP_FAILED_TO_SAVE_DOC, "ﾄﾞｷｭﾒﾝﾄの保存に失敗しました。"},
+    {AFX_IDP_ASK_TO_SAVE, "%1 への変更を保存しますか?"},
+    {AFX_IDP_FAILED_TO_START_PRINT, "印刷を開始できませんでした。"},
+    {AFX_IDS_UNREGISTERED,
+        "ｼｽﾃﾑ ﾚｼﾞｽﾄﾘ ｴﾝﾄﾘは削除されています。また、INI ﾌｧｲﾙがある場合は、INI ﾌｧｲﾙも削除されました。"},
+    {AFX_IDP_PARSE_INT, "整数を入力してください。"},
+    {AFX_IDP_PARSE_INT_RANGE, "%1 から %2 までの整数を入力してください。"},
+    {AFX_IDP_FAILED_INVALID_FORMAT, "予期しないﾌｧｲﾙ形式です。"},
+    {AFX_IDP_FILE_NOT_REGULAR, "%1 は通常のﾌｧｲﾙではありません。"},
+    {AFX_IDP_FILE_FOLDER_NOT_FOUND, "%1 の保存先のﾌｫﾙﾀﾞが見つかりません。"},
+    {AFX_IDP_FILE_NOT_FOUND, "%1 が見つかりません。"},
+    {AFX_IDP_FILE_ACCESS_DENIED, "%1 へのｱｸｾｽが拒否されました。"},
+    {AFX_IDP_FILE_DISK_FULL, "ﾃﾞｨｽｸの空き容量が足りないため、%1 に書き込めません。"},
+    {AFX_IDP_FILE_NAME_TOO_LONG, "%1 は名前が長すぎます。"},
+    {AFX_IDP_FILE_CANNOT_WRITE, "%1 に書き込めません。"},
+    {AFX_IDP_FILE_CANNOT_READ, "%1 を読み込めません。"},
+    {AFX_IDP_NO_PRINTER, "ﾌﾟﾘﾝﾀがｲﾝｽﾄｰﾙされていません。"},
+};
+
+} // namespace
+
+extern const StringTable kJapaneseStringTable;
+const StringTable kJapaneseStringTable{"ja", kStrings, std::size(kStrings)};
