@@ -13,6 +13,7 @@
 #include "platform/CView.h"
 #include "platform/RecoveryStore.h"
 #include "platform/Services.h"
+#include "platform/ShownText.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
 #include "view/CGridwickView.h"
@@ -58,9 +59,10 @@ const std::vector<CFileFilter> kPatternOpenTypes = {
 constexpr const char* kDroppedText = "ﾄﾞﾛｯﾌﾟされたﾃｷｽﾄ";
 constexpr unsigned kErrorBox = MB_OK | MB_ICONWARNING;
 
+// A path as a message shows it.
 std::string Quoted(const std::string& path)
 {
-    return "\"" + path + "\"";
+    return "\"" + ShownText(path) + "\"";
 }
 
 std::string ExtensionOf(const std::string& path)
@@ -170,8 +172,8 @@ int CGridwickApp::ExitInstance()
     if (!m_bUnregistering && !m_bExited)
         SaveStdProfileSettings();
     // The user has answered for the board; a copy kept of it is of no more use.
-    if (m_pRecovery != nullptr && !m_bKeepRecovery)
-        m_pRecovery->Drop();
+    if (GetRecoveryStore() != nullptr && !m_bKeepRecovery)
+        GetRecoveryStore()->Drop();
     m_bExited = true;
     return 0;
 }
@@ -206,6 +208,11 @@ CDocument* CGridwickApp::OpenPatternText(const std::string& text)
 {
     if (m_pDocTemplate == nullptr)
         return nullptr;
+    // Bounded as a pattern file is.
+    if (text.size() > kMaxPatternFileBytes) {
+        AfxMessageBox(std::string(kDroppedText) + " はﾊﾟﾀｰﾝとして大きすぎるため、開けません。", kErrorBox);
+        return nullptr;
+    }
     return OpenPattern(text, {}, kDroppedText);
 }
 
@@ -242,7 +249,7 @@ CDocument* CGridwickApp::OpenPattern(
         [&pattern](CDocument& doc) { return static_cast<CGridwickDoc&>(doc).LoadPattern(pattern); },
         makeVisible);
     if (pDoc != nullptr && !pattern.m_bConwayRule)
-        AfxMessageBox(subject + " のﾙｰﾙ " + pattern.m_strRule
+        AfxMessageBox(subject + " のﾙｰﾙ " + ShownText(pattern.m_strRule, 40)
                 + " はｺﾝｳｪｲのﾙｰﾙ (B3/S23) ではありません。Gridwick はｺﾝｳｪｲのﾙｰﾙで世代を進めます。",
             MB_OK | MB_ICONINFORMATION);
     return pDoc;

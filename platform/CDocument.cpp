@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PathName.h"
 #include "platform/Services.h"
+#include "platform/ShownText.h"
 
 #include <algorithm>
 #include <new>
@@ -25,7 +26,7 @@ constexpr unsigned kErrorBox = MB_OK | MB_ICONWARNING;
 // A plain message for a file error.
 std::string FileErrorMessage(const std::string& path, CFileError error, bool writing)
 {
-    const std::string name = "\"" + path + "\"";
+    const std::string name = "\"" + ShownText(path) + "\"";
     switch (error) {
     case CFileError::notRegular:
         return name + " は通常のﾌｧｲﾙではありません。";
@@ -128,10 +129,10 @@ bool CDocument::OnNewDocument()
     return true;
 }
 
-CDocument::OpenResult CDocument::OnOpenDocument(const std::string& path)
+CDocument::OpenResult CDocument::OnOpenDocument(const std::string& path, bool addToRecentFiles)
 {
     try {
-        return OpenFile(path);
+        return OpenFile(path, addToRecentFiles);
     } catch (const std::bad_alloc&) {
         DeleteContents();
         AfxMessageBox(kMsgOpenFailed, kErrorBox);
@@ -139,7 +140,7 @@ CDocument::OpenResult CDocument::OnOpenDocument(const std::string& path)
     }
 }
 
-CDocument::OpenResult CDocument::OpenFile(const std::string& path)
+CDocument::OpenResult CDocument::OpenFile(const std::string& path, bool addToRecentFiles)
 {
     CFileError error = CFileError::none;
     std::uint64_t size = 0;
@@ -178,7 +179,7 @@ CDocument::OpenResult CDocument::OpenFile(const std::string& path)
         return OpenResult::Rejected;
     }
     SetModifiedFlag(false);
-    SetPathName(path, true);
+    SetPathName(path, addToRecentFiles);
     return OpenResult::Opened;
 }
 
@@ -217,6 +218,8 @@ bool CDocument::SaveFile(const std::string& path)
         return false;
     }
     SetModifiedFlag(false);
+    if (CWinApp* app = AfxGetApp())
+        app->OnDocumentSaved();
     return true;
 }
 
