@@ -191,7 +191,7 @@ TEST_F(RecoveryProcess, AfterASaveAKilledRunLeavesNoOlderCopyToOffer)
 
     Launch({}, 200);
     const QString question = WaitForWindow(m_display, QStringLiteral("^Gridwick$"));
-    ASSERT_FALSE(question.isEmpty());
+    ASSERT_FALSE(question.isEmpty()) << m_process.readAllStandardError().toStdString();
     ASSERT_TRUE(PressUntil(m_display, question, QStringLiteral("Return"), [&] {
         window = FindWindow(m_display, QStringLiteral("glider"));
         return !window.isEmpty();
@@ -201,8 +201,9 @@ TEST_F(RecoveryProcess, AfterASaveAKilledRunLeavesNoOlderCopyToOffer)
         [&] { return ReadFile(board).substr(17, 4) == std::string("\x01\x00\x00\x00", 4); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Copies().empty(); }, 2000)) << "the restored copy outlived its save";
 
-    ASSERT_TRUE(PressUntil(m_display, window, QStringLiteral("F5 F5 F5"),
-        [&] { return Title(window).contains(QStringLiteral("世代[ 4 ]")); }));
+    for (int generation = 2; generation <= 4; ++generation)
+        ASSERT_TRUE(PressUntil(m_display, window, QStringLiteral("F5"),
+            [&] { return Title(window).contains(QStringLiteral("世代[ %1 ]").arg(generation)); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Copies().size() == 1; }, 5000));
     ASSERT_TRUE(PressUntil(m_display, window, QStringLiteral("ctrl+s"),
         [&] { return ReadFile(board).substr(17, 4) == std::string("\x04\x00\x00\x00", 4); }));
