@@ -29,7 +29,8 @@ std::string Formatted(std::string text, const std::vector<std::string>& args)
 {
     for (std::size_t i = args.size(); i-- > 0;) {
         const std::string mark = "%" + std::to_string(i + 1);
-        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + args[i].size())) 
+        for (std::size_t at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + args[i].size()))
             text.replace(at, mark.size(), args[i]);
     }
     return text;
@@ -228,7 +229,8 @@ bool CGridwickApp::OfferRecoveryCopies()
     }
     store->Claim({});
     if (next < offered.size()) {
-        const std::vector<CRecoveryCopy> rest(offered.begin() + static_cast<std::ptrdiff_t>(next), offered.end());
+        const std::vector<CRecoveryCopy> rest(
+            offered.begin() + static_cast<std::ptrdiff_t>(next), offered.end());
         if (AfxMessageBox(Formatted(LoadString(IDS_RECOVERY_DISCARD_REST), {std::to_string(rest.size())}),
                 MB_YESNO | MB_ICONQUESTION)
             == IDYES)

@@ -40,7 +40,8 @@ void RunWithCopies(benchmark::State& state, int copyIntervalMs)
     constexpr int kSeconds = 4;
     for (auto _ : state) {
         std::filesystem::remove_all(g_stateFolder);
-        ::setenv("GRIDWICK_RECOVERY_INTERVAL_MS", std::to_string(copyIntervalMs > 0 ? copyIntervalMs : 30000).c_str(), 1);
+        ::setenv("GRIDWICK_RECOVERY_INTERVAL_MS",
+            std::to_string(copyIntervalMs > 0 ? copyIntervalMs : 30000).c_str(), 1);
         CGridwickApp app;
         CGridwickQtProgram program(app);
         auto store = std::make_shared<CRecoveryFolder>(g_stateFolder);
@@ -131,8 +132,14 @@ void BM_AutoUpdate10msWithACopyEvery100ms(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_AutoUpdate10msWithoutCopies)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_AutoUpdate10msWithACopyEvery500ms)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_AutoUpdate10msWithACopyEvery100ms)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AutoUpdate10msWithACopyEvery500ms)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_AutoUpdate10msWithACopyEvery100ms)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 int main(int argc, char** argv)
 {

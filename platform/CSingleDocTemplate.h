@@ -68,8 +68,8 @@ public:
     // leaves its untitled replacement board, not modified and not in the recent-file list: that
     // counts as opened. *outcome tells which of these happened. addToRecentFiles false leaves the
     // recent-file list as it is.
-    CDocument* OpenDocumentFile(const std::string& path, bool makeVisible = true, OpenOutcome* outcome = nullptr,
-        bool addToRecentFiles = true);
+    CDocument* OpenDocumentFile(const std::string& path, bool makeVisible = true,
+        OpenOutcome* outcome = nullptr, bool addToRecentFiles = true);
 
     // Fills the one document by fill instead of from a file, as an open does: a modified
     // document is offered for saving first, document, view and frame are created the first time,

@@ -56,7 +56,10 @@ public:
     CRecoveryStore* GetRecoveryStore() const { return m_services.m_pRecovery.get(); }
     CEndingSignals* GetEndingSignals() const { return m_services.m_pEndingSignals.get(); }
     // Replaces the recovery store alone (null: none).
-    void SetRecoveryStore(std::shared_ptr<CRecoveryStore> store) { m_services.m_pRecovery = std::move(store); }
+    void SetRecoveryStore(std::shared_ptr<CRecoveryStore> store)
+    {
+        m_services.m_pRecovery = std::move(store);
+    }
     // A document was saved to its file: the application's hook, called after the document's
     // modified flag was cleared.
     virtual void OnDocumentSaved() { }

@@ -21,8 +21,8 @@ struct CSystemServices {
 };
 
 // The backends of the system the program is built for, placed where the user's environment says
-// (the registry's root folder, the desktop's and the recovery copies' folders are read now). Defined by that system's
-// backend target, which only the programs' entry points and the tests link.
+// (the registry's root folder, the desktop's and the recovery copies' folders are read now). Defined by that
+// system's backend target, which only the programs' entry points and the tests link.
 CSystemServices CreateSystemServices();
 
 // Ends the process with a message naming the service that was used before it was installed: a

@@ -21,11 +21,13 @@ const StringEntry kStrings[] = {
         "Gridwick\n\nGridwick\nGridwick ﾌｧｲﾙ (*.gwk)\n.gwk\nGridwick.Document\nGridwick Document"},
     // en: "\n\n%1 more changes that were not saved are left from earlier runs."
     {IDS_RECOVERY_OTHERS, IDS_RECOVERY_OTHERS, "\n\nほかにも、保存されなかった変更が %1 件残っています。"},
-    // en: "%1 more changes that were not saved when Gridwick ended are left.\nDiscard them all?\n\n(No: ask again at the next start.)"
+    // en: "%1 more changes that were not saved when Gridwick ended are left.\nDiscard them all?\n\n(No: ask
+    // again at the next start.)"
     {IDS_RECOVERY_DISCARD_REST, IDS_RECOVERY_DISCARD_REST,
         "終了時に保存されなかった変更が、ほかに %1 件残っています。\nすべて破棄しますか?\n\n"
         "(いいえ: 次回の起動時にもう一度確認します。)"},
-    // en: "%1 changes that were not saved could not be discarded: the folder %2 cannot be written to.\nThey will not be offered again."
+    // en: "%1 changes that were not saved could not be discarded: the folder %2 cannot be written to.\nThey
+    // will not be offered again."
     {IDS_RECOVERY_NOT_DISCARDED, IDS_RECOVERY_NOT_DISCARDED,
         "保存されなかった変更 %1 件を破棄できませんでした。ﾌｫﾙﾀﾞ %2 に書き込めません。\n"
         "次回からは確認しません。"},

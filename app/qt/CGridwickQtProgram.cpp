@@ -77,7 +77,8 @@ bool CGridwickQtProgram::WatchEndingSignals()
     CEndingSignals* endings = m_app.GetEndingSignals();
     // Called on the signals' own thread: the ending is handed to the main thread's loop.
     if (endings == nullptr || !endings->Watch([this](int signal) {
-            QMetaObject::invokeMethod(&m_signalTarget, [this, signal] { OnEndingSignal(signal); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &m_signalTarget, [this, signal] { OnEndingSignal(signal); }, Qt::QueuedConnection);
         })) {
         std::fprintf(stderr, "Gridwick: the signals that end a program cannot be watched.\n");
         return false;

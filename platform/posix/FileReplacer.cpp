@@ -8,13 +8,13 @@
 #include <climits>
 #include <fcntl.h>
 #include <limits>
+#include <linux/fs.h>
 #include <new>
 #include <random>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -177,9 +177,8 @@ bool CopyAttributes(int from, int to)
 // The inode flags (chattr) that a new file takes from the one it replaces: those a user sets on
 // a file for how it is kept. The rest (immutable, append-only, the journal and the file system's
 // own) are not the file's contents' to carry.
-constexpr int kCarriedInodeFlags
-    = FS_NODUMP_FL | FS_NOATIME_FL | FS_COMPR_FL | FS_NOCOMP_FL | FS_SYNC_FL | FS_NOCOW_FL | FS_SECRM_FL
-    | FS_UNRM_FL | FS_PROJINHERIT_FL;
+constexpr int kCarriedInodeFlags = FS_NODUMP_FL | FS_NOATIME_FL | FS_COMPR_FL | FS_NOCOMP_FL | FS_SYNC_FL
+    | FS_NOCOW_FL | FS_SECRM_FL | FS_UNRM_FL | FS_PROJINHERIT_FL;
 
 // Gives the new (still empty) file the old one's carried inode flags; false when they cannot be
 // carried, and the file is to be written in place instead. A file system without inode flags
@@ -198,7 +197,8 @@ bool CopyInodeFlags(int from, int to)
     if (::ioctl(to, FS_IOC_SETFLAGS, &wanted) != 0)
         return false;
     int now = 0;
-    return ::ioctl(to, FS_IOC_GETFLAGS, &now) == 0 && (now & kCarriedInodeFlags) == (flags & kCarriedInodeFlags);
+    return ::ioctl(to, FS_IOC_GETFLAGS, &now) == 0
+        && (now & kCarriedInodeFlags) == (flags & kCarriedInodeFlags);
 }
 
 bool IsTemporaryName(std::string_view name)

@@ -5,7 +5,6 @@
 #include "platform/posix/XdgDesktop.h"
 
 #include <algorithm>
-#include <utility>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -274,7 +274,8 @@ std::vector<CRecoveryCopy> CRecoveryFolder::Left()
             continue;
         struct stat original { };
         copy.m_bSuperseded = !copy.m_strOriginalPath.empty()
-            && ::stat(copy.m_strOriginalPath.c_str(), &original) == 0 && ModifiedAt(original) > ModifiedAt(st);
+            && ::stat(copy.m_strOriginalPath.c_str(), &original) == 0
+            && ModifiedAt(original) > ModifiedAt(st);
         found.push_back({std::move(copy), ModifiedAt(st)});
     }
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.time > b.time; });

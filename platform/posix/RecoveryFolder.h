@@ -60,7 +60,8 @@ private:
         CUniqueFd file;
     };
     // Writes content to a new temporary file; 0 or the errno that stopped it.
-    int WriteTemp(const std::string& originalPath, const std::vector<unsigned char>& content, Written* written);
+    int WriteTemp(
+        const std::string& originalPath, const std::vector<unsigned char>& content, Written* written);
     // Renames written over this run's copy (or to a new copy's name). Under m_mutex.
     int Install(Written& written);
     void Work();

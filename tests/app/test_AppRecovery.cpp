@@ -58,8 +58,9 @@ struct ProgramRun {
     ProgramRun(const std::shared_ptr<CMemoryRegistry>& registry, const std::string& state)
         : m_store(std::make_shared<CRecoveryFolder>(state))
     {
-        m_app.SetSystemServices(
-            {.m_pRegistry = registry, .m_pDesktop = std::make_shared<FakeDesktopIntegration>(), .m_pRecovery = m_store});
+        m_app.SetSystemServices({.m_pRegistry = registry,
+            .m_pDesktop = std::make_shared<FakeDesktopIntegration>(),
+            .m_pRecovery = m_store});
     }
 
     // Starts with args; without any, a board-size dialog is expected (and cancelled) unless a
@@ -122,7 +123,8 @@ protected:
     void SetUp() override
     {
         const std::vector<char> bytes = BoardBytes(10);
-        std::ofstream(m_board, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(m_board, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 };
 

@@ -272,7 +272,8 @@ TEST_F(DesktopRegistrationTest, TheUsersOwnEntryUnderTheInstalledIdIsNeverTouche
     const std::string entries[] = {
         "[Desktop Entry]\nHidden=true\n",
         "[Desktop Entry]\nType=Application\nName=Gridwick\nHidden=true\nExec=/usr/games/gridwick %f\n",
-        "[Desktop Entry]\nType=Application\nName=Old Gridwick\nExec=" + (m_home / "removed/Gridwick") + " %f\n",
+        "[Desktop Entry]\nType=Application\nName=Old Gridwick\nExec=" + (m_home / "removed/Gridwick")
+            + " %f\n",
     };
     for (const std::string& entry : entries) {
         SCOPED_TRACE(entry);

@@ -20,7 +20,9 @@ TEST(ShownText, ControlsAndBrokenBytesAreShownHarmlesslyAndLongTextsShortened)
         // Right-to-left override, isolates, marks: each one a replacement character.
         {"evil\u202Ekwg.exe", 120, "evil\uFFFDkwg.exe"},
         {"a\u2066b\u2069c\u200Fd\u061Ce", 120, "a\uFFFDb\uFFFDc\uFFFDd\uFFFDe"},
-        {"line\nbreak\ttab\x01" "bell", 120, "line break tab\uFFFDbell"},
+        {"line\nbreak\ttab\x01"
+         "bell",
+            120, "line break tab\uFFFDbell"},
         {"bad \xFF\xC3 bytes \xE2\x82", 120, "bad \uFFFD\uFFFD bytes \uFFFD\uFFFD"},
         // The start, "…" and the end: 10 characters in all.
         {"abcdefghijklmnopqrstuvwxyz", 10, "abc…uvwxyz"},

@@ -42,7 +42,8 @@ QString Xdotool(const QString& display, const QStringList& args)
 
 QString FindWindow(const QString& display, const QString& pattern)
 {
-    return Xdotool(display, {QStringLiteral("search"), QStringLiteral("--name"), pattern}).section(u'\n', 0, 0);
+    return Xdotool(display, {QStringLiteral("search"), QStringLiteral("--name"), pattern})
+        .section(u'\n', 0, 0);
 }
 
 QString WaitForWindow(const QString& display, const QString& pattern, int ms = 30000)
@@ -78,7 +79,8 @@ std::string ReadFile(const std::string& path)
 }
 
 // A board file: side x side cells at generation 0, cells from fill.
-std::string Board(int side, const std::function<char(int)>& fill = [](int) { return char(0); })
+std::string Board(
+    int side, const std::function<char(int)>& fill = [](int) { return char(0); })
 {
     std::string bytes = "\x0cGridwick0000";
     for (const int v : {side, side, 0, 0}) {
@@ -177,7 +179,8 @@ protected:
 TEST_F(RecoveryProcess, AfterASaveAKilledRunLeavesNoOlderCopyToOffer)
 {
     const std::string board = m_home.filePath(QStringLiteral("glider.gwk")).toStdString();
-    std::ofstream(board, std::ios::binary) << Board(10, [](int i) { return char(i == 12 || i == 23 || (i >= 31 && i <= 33)); });
+    std::ofstream(board, std::ios::binary)
+        << Board(10, [](int i) { return char(i == 12 || i == 23 || (i >= 31 && i <= 33)); });
 
     Launch({QString::fromStdString(board)}, 200);
     QString window = WaitForWindow(m_display, QStringLiteral("glider"));
@@ -199,7 +202,8 @@ TEST_F(RecoveryProcess, AfterASaveAKilledRunLeavesNoOlderCopyToOffer)
     ASSERT_TRUE(Title(window).contains(QStringLiteral("世代[ 1 ]")));
     ASSERT_TRUE(PressUntil(m_display, window, QStringLiteral("ctrl+s"),
         [&] { return ReadFile(board).substr(17, 4) == std::string("\x01\x00\x00\x00", 4); }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Copies().empty(); }, 2000)) << "the restored copy outlived its save";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Copies().empty(); }, 2000))
+        << "the restored copy outlived its save";
 
     for (int generation = 2; generation <= 4; ++generation)
         ASSERT_TRUE(PressUntil(m_display, window, QStringLiteral("F5"),
@@ -219,7 +223,8 @@ TEST_F(RecoveryProcess, AfterASaveAKilledRunLeavesNoOlderCopyToOffer)
 TEST_F(RecoveryProcess, ACopyIsWholeOrAbsentWhenTheProgramIsKilled)
 {
     const std::string board = m_home.filePath(QStringLiteral("large.gwk")).toStdString();
-    std::ofstream(board, std::ios::binary) << Board(2000, [](int i) { return char((i * 2654435761u >> 7) & 1); });
+    std::ofstream(board, std::ios::binary)
+        << Board(2000, [](int i) { return char((i * 2654435761u >> 7) & 1); });
     const std::size_t whole = 21 + 2000u * 2000u + board.size() + 12;
     int kept = 0;
     for (int round = 0; round < 5; ++round) {
