@@ -28,7 +28,8 @@
 // copies, the program's recovery timer runs every copy_interval_ms (far more often than its 30
 // seconds, so that copies are written all through the run): each turn copies the board's cells
 // in the window's thread, and the store's worker writes, syncs and renames 4 MB into a state
-// folder on the disk. Reports generations a second and the copies written.
+// folder on the disk. Reports generations a second, the copies written, and the time one copy
+// takes in the window's thread.
 
 namespace {
 
@@ -108,6 +109,15 @@ void RunWithCopies(benchmark::State& state, int copyIntervalMs)
         state.counters["copies"] = static_cast<double>(copies);
         state.counters["copy_interval_ms"] = copyIntervalMs;
 
+        // The window thread's share of one copy: the cells serialized and handed to the worker.
+        if (copyIntervalMs > 0) {
+            store->WaitForWorker();
+            doc->SetCell(0, 0, doc->GetCell(0, 0) ? 0 : 1);
+            QElapsedTimer handOver;
+            handOver.start();
+            app.KeepRecoveryCopyCurrent();
+            state.counters["copy_ms_in_window"] = static_cast<double>(handOver.nsecsElapsed()) / 1e6;
+        }
         store->WaitForWorker();
         app.ExitInstance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
