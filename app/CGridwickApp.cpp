@@ -13,6 +13,7 @@
 #include "platform/CView.h"
 #include "platform/RecoveryStore.h"
 #include "platform/Services.h"
+#include "platform/ShownText.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
 #include "view/CGridwickView.h"
@@ -59,9 +60,10 @@ std::vector<CFileFilter> PatternOpenTypes()
 }
 constexpr unsigned kErrorBox = MB_OK | MB_ICONWARNING;
 
+// A path as a message shows it.
 std::string Quoted(const std::string& path)
 {
-    return "\"" + path + "\"";
+    return "\"" + ShownText(path) + "\"";
 }
 
 std::string ExtensionOf(const std::string& path)
@@ -170,8 +172,8 @@ int CGridwickApp::ExitInstance()
     if (!m_bUnregistering && !m_bExited)
         SaveStdProfileSettings();
     // The user has answered for the board; a copy kept of it is of no more use.
-    if (m_pRecovery != nullptr && !m_bKeepRecovery)
-        m_pRecovery->Drop();
+    if (GetRecoveryStore() != nullptr && !m_bKeepRecovery)
+        GetRecoveryStore()->Drop();
     m_bExited = true;
     return 0;
 }
@@ -206,6 +208,11 @@ CDocument* CGridwickApp::OpenPatternText(const std::string& text)
 {
     if (m_pDocTemplate == nullptr)
         return nullptr;
+    // Bounded as a pattern file is.
+    if (text.size() > kMaxPatternFileBytes) {
+        AfxMessageBox(FormatString(IDP_PATTERN_FILE_TOO_LARGE, {LoadString(IDS_DROPPED_TEXT)}), kErrorBox);
+        return nullptr;
+    }
     return OpenPattern(text, {}, LoadString(IDS_DROPPED_TEXT));
 }
 
@@ -242,8 +249,8 @@ CDocument* CGridwickApp::OpenPattern(
         [&pattern](CDocument& doc) { return static_cast<CGridwickDoc&>(doc).LoadPattern(pattern); },
         makeVisible);
     if (pDoc != nullptr && !pattern.m_bConwayRule)
-        AfxMessageBox(
-            FormatString(IDP_PATTERN_RULE, {subject, pattern.m_strRule}), MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(FormatString(IDP_PATTERN_RULE, {subject, ShownText(pattern.m_strRule, 40)}),
+            MB_OK | MB_ICONINFORMATION);
     return pDoc;
 }
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CDocument;
 class CFrameHost;
-class CRecoveryStore;
 class CSingleDocTemplate;
 struct CRecoveryCopy;
 
@@ -62,13 +62,21 @@ public:
     // placeholder while the list is empty.
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
 
+    // A save of the board leaves no copy older than the saved board.
+    void OnDocumentSaved() override;
+
     // Whether InitInstance removed the registration (nothing is written at the end then).
     bool IsUnregistering() const { return m_bUnregistering; }
 
-    // Ending without the user's answer. The store keeps a modified board when the run ends by a
-    // signal or with the desktop session, and a later start offers it; it must outlive the
-    // application's use of it. Without one, nothing is kept.
-    void SetRecoveryStore(CRecoveryStore* store) { m_pRecovery = store; }
+    // Ending without the user's answer. The recovery store (the system services') keeps a
+    // modified board while the run goes on and when it ends by a signal or with the desktop
+    // session, and a later start offers it. Without one, nothing is kept.
+    //
+    // The board as it is now goes to the store's worker when it changed since the copy before
+    // (the cells are copied here, the file is written by the worker), and this run's copy is
+    // removed when the board is not modified. The program calls it at its own pace (every
+    // 30 seconds), so that an end no handler sees loses at most that much.
+    void KeepRecoveryCopyCurrent();
     // A signal ends the run: a modified board is kept in the store (an unmodified one leaves no
     // copy), and ExitInstance leaves the copy in place. False when a modified board could not be
     // kept: then the run goes on, and the board can still be saved.
@@ -95,17 +103,23 @@ private:
     // Writes a modified board to the store (removes this run's copy when the board is not
     // modified); false when there is no store or the write failed.
     bool KeepRecoveryCopy();
-    // Offers the copies that ended runs left, oldest first, before anything else of start-up:
-    // Yes opens one (and no further ones are offered), No discards it, Cancel keeps it for a
-    // later start. True when a copy was opened.
+    // Offers the copies that ended runs left, before anything else of start-up: the newest one
+    // first (Yes opens it, No discards it, Cancel keeps them all for a later start), then, when
+    // more are left, one question whether to discard them all. Copies older than their saved
+    // file are discarded unasked. True when a copy was opened.
     bool OfferRecoveryCopies();
+    // Discards the copies; when some cannot be removed, says so once and remembers them, so
+    // that later starts do not offer them again.
+    void DiscardRecoveryCopies(const std::vector<CRecoveryCopy>& copies);
     bool RestoreRecoveryCopy(const CRecoveryCopy& copy);
 
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
     std::string m_strProgramPath;
     bool m_bUnregistering = false;
     bool m_bExited = false;
-    CRecoveryStore* m_pRecovery = nullptr;
+    // The change count of the board that this run's copy holds (handed to the worker); 0: no
+    // copy of this board.
+    unsigned long m_nKeptChanges = 0;
     // This run's copy stays for a later start: the run ended without the user's answer.
     bool m_bKeepRecovery = false;
     // The session's end was answered (or the board kept) at this change count of the board; the

@@ -66,8 +66,9 @@ void WriteCreated(CRegistry& registry, const std::vector<std::string>& created)
 }
 
 // Removes an entry that an earlier version wrote under the installed program's id, with that id
-// in the default, when its program is gone or it is exactly what that version wrote; an entry
-// of the user's own under that id stays.
+// in the default, when it is exactly what that version wrote (its program there or gone). Any
+// other entry under that id is the user's (Hidden=true is how a user hides a system program) and
+// stays as it is, with the user's default.
 void RemoveLegacyEntry(CDesktopIntegration& desktop)
 {
     std::string entry;
@@ -81,7 +82,7 @@ void RemoveLegacyEntry(CDesktopIntegration& desktop)
             break;
         }
     const std::string program = DesktopExecProgram(exec);
-    if (!desktop.IsProgramPresent(program) || entry == LegacyEntryFor(program))
+    if (entry == LegacyEntryFor(program))
         desktop.Remove({LegacyEntryPath()}, {kGridwickDesktopId, kGridwickBoardMimeType, ""}, {});
 }
 

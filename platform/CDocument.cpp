@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PathName.h"
 #include "platform/Services.h"
+#include "platform/ShownText.h"
 #include "res/StringTable.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ constexpr unsigned kErrorBox = MB_OK | MB_ICONWARNING;
 // A plain message for a file error.
 std::string FileErrorMessage(const std::string& path, CFileError error, bool writing)
 {
-    const std::string name = "\"" + path + "\"";
+    const std::string name = "\"" + ShownText(path) + "\"";
     int id = writing ? AFX_IDP_FILE_CANNOT_WRITE : AFX_IDP_FILE_CANNOT_READ;
     switch (error) {
     case CFileError::notRegular:
@@ -136,10 +137,10 @@ bool CDocument::OnNewDocument()
     return true;
 }
 
-CDocument::OpenResult CDocument::OnOpenDocument(const std::string& path)
+CDocument::OpenResult CDocument::OnOpenDocument(const std::string& path, bool addToRecentFiles)
 {
     try {
-        return OpenFile(path);
+        return OpenFile(path, addToRecentFiles);
     } catch (const std::bad_alloc&) {
         DeleteContents();
         AfxMessageBox(LoadString(AFX_IDP_FAILED_TO_OPEN_DOC), kErrorBox);
@@ -147,7 +148,7 @@ CDocument::OpenResult CDocument::OnOpenDocument(const std::string& path)
     }
 }
 
-CDocument::OpenResult CDocument::OpenFile(const std::string& path)
+CDocument::OpenResult CDocument::OpenFile(const std::string& path, bool addToRecentFiles)
 {
     CFileError error = CFileError::none;
     std::uint64_t size = 0;
@@ -186,7 +187,7 @@ CDocument::OpenResult CDocument::OpenFile(const std::string& path)
         return OpenResult::Rejected;
     }
     SetModifiedFlag(false);
-    SetPathName(path, true);
+    SetPathName(path, addToRecentFiles);
     return OpenResult::Opened;
 }
 
@@ -227,6 +228,8 @@ bool CDocument::SaveFile(const std::string& path)
         return false;
     }
     SetModifiedFlag(false);
+    if (CWinApp* app = AfxGetApp())
+        app->OnDocumentSaved();
     return true;
 }
 

@@ -85,7 +85,7 @@ public:
     // Opens path (regular files only, never blocking), empties the document, marks it modified
     // and reads it with Serialize; a 0-byte file is not read. Reports every failure itself; a
     // failed allocation fails the open with the memory message.
-    virtual OpenResult OnOpenDocument(const std::string& path);
+    virtual OpenResult OnOpenDocument(const std::string& path, bool addToRecentFiles = true);
     // Writes the document to path, or through a symbolic link at path to the file it names
     // (which need not exist), through the file system's Replace: a failure leaves the file as it
     // was. A file the user may not write is refused. On success clears
@@ -124,7 +124,7 @@ protected:
     std::string m_strPathName;
 
 private:
-    OpenResult OpenFile(const std::string& path);
+    OpenResult OpenFile(const std::string& path, bool addToRecentFiles);
     bool SaveFile(const std::string& path);
 
     const CSingleDocTemplate* m_pDocTemplate = nullptr;

@@ -51,6 +51,18 @@ public:
     CDesktopIntegration& GetDesktop();
     // Replaces the registry alone.
     void SetRegistry(std::shared_ptr<CRegistry> registry);
+    // The recovery store and the ending signals, which a program may run without: null when not
+    // installed.
+    CRecoveryStore* GetRecoveryStore() const { return m_services.m_pRecovery.get(); }
+    CEndingSignals* GetEndingSignals() const { return m_services.m_pEndingSignals.get(); }
+    // Replaces the recovery store alone (null: none).
+    void SetRecoveryStore(std::shared_ptr<CRecoveryStore> store)
+    {
+        m_services.m_pRecovery = std::move(store);
+    }
+    // A document was saved to its file: the application's hook, called after the document's
+    // modified flag was cleared.
+    virtual void OnDocumentSaved() { }
 
     // Recent-file list of at most maxFiles entries, newest first.
     void LoadStdProfileSettings(int maxFiles);

@@ -12,6 +12,12 @@ constexpr int IDD_DISPLAY_SETTINGS = 131;
 
 // Strings.
 constexpr int IDP_OLE_INIT_FAILED = 100;
+// Recovery copies: the count of the others after the question for the newest (%1: the count),
+// the question to discard all that are left (%1: their count), and the copies that could not be
+// removed (%1: their count, %2: the folder).
+constexpr int IDS_RECOVERY_OTHERS = 20100;
+constexpr int IDS_RECOVERY_DISCARD_REST = 20101;
+constexpr int IDS_RECOVERY_NOT_DISCARDED = 20102;
 // Messages and names; %1, %2 are FormatString's arguments.
 constexpr int IDS_FILTER_RLE = 20500;
 constexpr int IDS_FILTER_CELLS = 20501;

@@ -13,6 +13,13 @@ const StringEntry kStrings[] = {
         "OLE initialization failed. Make sure that the OLE libraries are the correct version."},
     {IDR_MAINFRAME,
         "Gridwick\n\nGridwick\nGridwick board (*.gwk)\n.gwk\nGridwick.Document\nGridwick Document"},
+    {IDS_RECOVERY_OTHERS, "\n\n%1 more changes that were not saved are left from earlier runs."},
+    {IDS_RECOVERY_DISCARD_REST,
+        "%1 more changes that were not saved when Gridwick ended are left.\nDiscard them all?\n\n"
+        "(No: ask again at the next start.)"},
+    {IDS_RECOVERY_NOT_DISCARDED,
+        "%1 changes that were not saved could not be discarded: the folder %2 cannot be written to.\n"
+        "They will not be offered again."},
     {IDS_FILTER_RLE, "RLE pattern (*.rle)"},
     {IDS_FILTER_CELLS, "Plaintext pattern (*.cells)"},
     {IDS_FILTER_LIFE_OPEN, "Life 1.06/1.05 pattern (*.lif *.life)"},

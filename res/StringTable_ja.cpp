@@ -11,6 +11,13 @@ const StringEntry kStrings[] = {
     {IDP_OLE_INIT_FAILED, "OLE の初期化に失敗しました。 OLE ﾗｲﾌﾞﾗﾘのﾊﾞｰｼﾞｮﾝが正しいことを確認してください。"},
     {IDR_MAINFRAME,
         "Gridwick\n\nGridwick\nGridwick ﾌｧｲﾙ (*.gwk)\n.gwk\nGridwick.Document\nGridwick Document"},
+    {IDS_RECOVERY_OTHERS, "\n\nほかにも、保存されなかった変更が %1 件残っています。"},
+    {IDS_RECOVERY_DISCARD_REST,
+        "終了時に保存されなかった変更が、ほかに %1 件残っています。\nすべて破棄しますか?\n\n"
+        "(いいえ: 次回の起動時にもう一度確認します。)"},
+    {IDS_RECOVERY_NOT_DISCARDED,
+        "保存されなかった変更 %1 件を破棄できませんでした。ﾌｫﾙﾀﾞ %2 に書き込めません。\n"
+        "次回からは確認しません。"},
     {IDS_FILTER_RLE, "RLE ﾊﾟﾀｰﾝ (*.rle)"},
     {IDS_FILTER_CELLS, "ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)"},
     {IDS_FILTER_LIFE_OPEN, "Life 1.06/1.05 ﾊﾟﾀｰﾝ (*.lif *.life)"},

@@ -3,7 +3,6 @@
 
 #include "platform/CCommandLineInfo.h"
 #include "platform/SystemServices.h"
-#include "platform/posix/RecoveryFolder.h"
 #include "platform/qt/CQtDialogRunner.h"
 #include "platform/qt/StartApplication.h"
 #include "res/StringTable.h"
@@ -81,8 +80,7 @@ int main(int argc, char* argv[])
     // The system's registry and desktop, and the boards kept for a later start, where the user's
     // environment places them.
     const CSystemServices system = CreateSystemServices();
-    CRecoveryFolder recovery;
-    CUninstConfirmDlg dlg(*system.m_pRegistry, *system.m_pDesktop, recovery);
+    CUninstConfirmDlg dlg(*system.m_pRegistry, *system.m_pDesktop, *system.m_pRecovery);
     dlg.DoModal();
     AfxSetDialogRunner(nullptr);
     return 0;

@@ -6,6 +6,7 @@
 #include "app/qt/ResourceImages.h"
 #include "platform/CDocument.h"
 #include "platform/CSingleDocTemplate.h"
+#include "platform/EndingSignals.h"
 #include "platform/SystemServices.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
@@ -14,6 +15,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
+
+#include <QByteArray>
 
 #include <cstdio>
 
@@ -50,6 +53,10 @@ CGridwickQtProgram::CGridwickQtProgram(CGridwickApp& app)
     m_host.m_onWindow = [this](CQtMainWindow* window) { m_services.SetMainWindow(window); };
     m_host.m_onDropFile = [this](const std::string& path) { m_app.OpenDocumentFile(path); };
     m_host.m_onDropText = [this](const std::string& text) { m_app.OpenPatternText(text); };
+    // The recovery copy follows a modified board; the worker writes it, the window goes on.
+    m_recoveryTimer.setInterval(RecoveryInterval());
+    QObject::connect(&m_recoveryTimer, &QTimer::timeout, [this] { m_app.KeepRecoveryCopyCurrent(); });
+    m_recoveryTimer.start();
     // The session's end: asked as the close box asks where the session lets us, else the board
     // is kept for a later start.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -73,7 +80,16 @@ CGridwickQtProgram::CGridwickQtProgram(CGridwickApp& app)
 CGridwickQtProgram::~CGridwickQtProgram()
 {
     QObject::disconnect(m_sessionEnd);
+    if (CEndingSignals* endings = m_app.GetEndingSignals())
+        endings->Watch({});
     QLocale::setDefault(m_previousLocale);
+}
+
+int CGridwickQtProgram::RecoveryInterval()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("GRIDWICK_RECOVERY_INTERVAL_MS", &ok);
+    return ok && ms > 0 ? ms : 30000;
 }
 
 bool CGridwickQtProgram::Start(const CCommandLineInfo& info, const std::string& programPath)
@@ -81,14 +97,18 @@ bool CGridwickQtProgram::Start(const CCommandLineInfo& info, const std::string& 
     return m_app.InitInstance(info, m_host, programPath);
 }
 
-void CGridwickQtProgram::WatchEndingSignals(int fd, std::function<int(int fd)> take)
+bool CGridwickQtProgram::WatchEndingSignals()
 {
-    m_pSignalNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    QObject::connect(
-        m_pSignalNotifier.get(), &QSocketNotifier::activated, [this, fd, take = std::move(take)] {
-            if (const int signal = take(fd); signal != 0)
-                OnEndingSignal(signal);
-        });
+    CEndingSignals* endings = m_app.GetEndingSignals();
+    // Called on the signals' own thread: the ending is handed to the main thread's loop.
+    if (endings == nullptr || !endings->Watch([this](int signal) {
+            QMetaObject::invokeMethod(
+                &m_signalTarget, [this, signal] { OnEndingSignal(signal); }, Qt::QueuedConnection);
+        })) {
+        std::fprintf(stderr, "Gridwick: the signals that end a program cannot be watched.\n");
+        return false;
+    }
+    return true;
 }
 
 void CGridwickQtProgram::OnEndingSignal(int signal)

@@ -6,9 +6,9 @@
 
 #include <QLocale>
 #include <QMetaObject>
-#include <QSocketNotifier>
+#include <QObject>
+#include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,11 +35,11 @@ public:
     // Whether the program's own texts for Qt's dialogs are installed.
     bool IsOwnTranslationInstalled() const { return m_pJapanese != nullptr && m_pJapanese->IsOwnInstalled(); }
 
-    // Ends the run when a signal arrives at fd, the read end of a pipe that the ending signals'
-    // handler writes to; take reads one signal's number from it. The application keeps a
+    // Ends the run when one of the system's ending signals arrives: the application keeps a
     // modified board for a later start, then every event loop is left (a dialog's too) and the
-    // run ends as after its window closed. When the board cannot be kept, the run goes on.
-    void WatchEndingSignals(int fd, std::function<int(int fd)> take);
+    // run ends as after its window closed. When the board cannot be kept, the run goes on. False
+    // (with a message on the standard error) when the signals cannot be watched.
+    bool WatchEndingSignals();
     // Whether a signal has ended the run; the message loop is not to start then.
     bool IsEnded() const { return m_bEnded; }
 
@@ -52,12 +52,18 @@ public:
     CGridwickQtServices m_services;
     CQtFrameHost m_host;
 
+    // How often the recovery copy is brought up to date: 30 seconds, or the milliseconds in
+    // GRIDWICK_RECOVERY_INTERVAL_MS, which only tests set.
+    static int RecoveryInterval();
+
 private:
-    // A signal at the watched pipe.
+    // An ending signal, in the main thread.
     void OnEndingSignal(int signal);
 
     bool m_bEnded = false;
-    std::unique_ptr<QSocketNotifier> m_pSignalNotifier;
+    // Receives the ending signals' calls in the main thread; goes with the program.
+    QObject m_signalTarget;
+    QTimer m_recoveryTimer;
     // The application's answer to the desktop session's end.
     QMetaObject::Connection m_sessionEnd;
 };

@@ -3,8 +3,6 @@
 #include "app/CGridwickApp.h"
 #include "app/qt/CGridwickQtProgram.h"
 #include "platform/CCommandLineInfo.h"
-#include "platform/posix/EndingSignals.h"
-#include "platform/posix/RecoveryFolder.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/StartApplication.h"
 #include "res/StringTable.h"
@@ -38,16 +36,6 @@ void ReportNoDisplay(const std::string& reason)
     std::fprintf(stderr,
         "Gridwick: no display (%s); run it on a desktop, under xvfb-run, or with QT_QPA_PLATFORM=vnc.\n",
         reason.c_str());
-}
-
-// The signals that end a program end Gridwick the way its end goes after the window closes, a
-// modified board kept for the next start.
-void WatchEndingSignals(CGridwickQtProgram& program)
-{
-    if (const int fd = InstallEndingSignals(); fd >= 0)
-        program.WatchEndingSignals(fd, TakeEndingSignal);
-    else
-        std::perror("Gridwick: signal handlers");
 }
 
 // The application while its message loop may end the process with exit().
@@ -90,15 +78,13 @@ int main(int argc, char* argv[])
     // Texts with numbers are built with the C conventions whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
 
-    // Where a board is kept when the run ends without the user's answer; it outlives the
-    // application's end.
-    CRecoveryFolder recovery;
     CGridwickApp theApp;
-    theApp.SetRecoveryStore(&recovery);
-
-    // Qt's translation, the services and the frame host with its drop handler.
+    // The system's services (a modified board's recovery copies among them), Qt's translation,
+    // the services and the frame host with its drop handler.
     CGridwickQtProgram program(theApp);
-    WatchEndingSignals(program);
+    // The signals that end a program end Gridwick the way its end goes after the window closes,
+    // a modified board kept for the next start.
+    program.WatchEndingSignals();
 
     CCommandLineInfo cmdInfo;
     ParseCommandLine(argc, argv, cmdInfo);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -55,4 +56,50 @@ int TakeEndingSignal(int fd)
     unsigned char byte = 0;
     const ssize_t got = RetryOnInterrupt([&] { return ::read(fd, &byte, 1); });
     return got == 1 ? byte : 0;
+}
+
+CPosixEndingSignals::~CPosixEndingSignals()
+{
+    if (!m_thread.joinable())
+        return;
+    const unsigned char byte = 0;
+    [[maybe_unused]] const ssize_t written = ::write(m_stopWrite.Get(), &byte, 1);
+    m_thread.join();
+}
+
+bool CPosixEndingSignals::Watch(std::function<void(int ending)> onEnd)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_onEnd = std::move(onEnd);
+        if (!m_onEnd || m_thread.joinable())
+            return true;
+    }
+    const int signalFd = InstallEndingSignals();
+    int stop[2] = {-1, -1};
+    if (signalFd < 0 || ::pipe2(stop, O_CLOEXEC) != 0)
+        return false;
+    m_stopRead.Reset(stop[0]);
+    m_stopWrite.Reset(stop[1]);
+    m_thread = std::thread([this, signalFd] { Wait(signalFd); });
+    return true;
+}
+
+void CPosixEndingSignals::Wait(int signalFd)
+{
+    for (;;) {
+        pollfd fds[2] = {{signalFd, POLLIN, 0}, {m_stopRead.Get(), POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds[1].revents != 0)
+            return;
+        if (const int signal = TakeEndingSignal(signalFd); signal != 0) {
+            const std::lock_guard lock(m_mutex);
+            if (m_onEnd)
+                m_onEnd(signal);
+        }
+    }
 }

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "platform/EndingSignals.h"
+#include "platform/posix/UniqueFd.h"
+
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 // The signals by which a user's environment ends a program: a terminal's hang-up, interrupt
@@ -17,3 +23,26 @@ int InstallEndingSignals();
 
 // The number of a signal that has arrived at fd (from InstallEndingSignals), or 0 when none waits.
 int TakeEndingSignal(int fd);
+
+// The ending signals as the core sees them: Watch installs the handler (InstallEndingSignals)
+// and a thread that waits at its pipe and calls onEnd with each signal's number. The thread ends
+// when the object goes; the handler stays installed, and signals that arrive then wait unread.
+class CPosixEndingSignals : public CEndingSignals {
+public:
+    CPosixEndingSignals() = default;
+    ~CPosixEndingSignals() override;
+    CPosixEndingSignals(const CPosixEndingSignals&) = delete;
+    CPosixEndingSignals& operator=(const CPosixEndingSignals&) = delete;
+
+    bool Watch(std::function<void(int ending)> onEnd) override;
+
+private:
+    void Wait(int signalFd);
+
+    std::mutex m_mutex;
+    std::function<void(int)> m_onEnd;
+    // Written to when the object goes: the thread's end.
+    CUniqueFd m_stopRead;
+    CUniqueFd m_stopWrite;
+    std::thread m_thread;
+};

@@ -8,9 +8,11 @@
 #include <climits>
 #include <fcntl.h>
 #include <limits>
+#include <linux/fs.h>
 #include <new>
 #include <random>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
@@ -170,6 +172,33 @@ bool CopyAttributes(int from, int to)
             && ::fremovexattr(to, name.c_str()) != 0)
             return false;
     return true;
+}
+
+// The inode flags (chattr) that a new file takes from the one it replaces: those a user sets on
+// a file for how it is kept. The rest (immutable, append-only, the journal and the file system's
+// own) are not the file's contents' to carry.
+constexpr int kCarriedInodeFlags = FS_NODUMP_FL | FS_NOATIME_FL | FS_COMPR_FL | FS_NOCOMP_FL | FS_SYNC_FL
+    | FS_NOCOW_FL | FS_SECRM_FL | FS_UNRM_FL | FS_PROJINHERIT_FL;
+
+// Gives the new (still empty) file the old one's carried inode flags; false when they cannot be
+// carried, and the file is to be written in place instead. A file system without inode flags
+// has none to carry.
+bool CopyInodeFlags(int from, int to)
+{
+    int flags = 0;
+    if (::ioctl(from, FS_IOC_GETFLAGS, &flags) != 0)
+        return errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS;
+    int current = 0;
+    if (::ioctl(to, FS_IOC_GETFLAGS, &current) != 0)
+        return (flags & kCarriedInodeFlags) == 0;
+    const int wanted = (current & ~kCarriedInodeFlags) | (flags & kCarriedInodeFlags);
+    if (wanted == current)
+        return true;
+    if (::ioctl(to, FS_IOC_SETFLAGS, &wanted) != 0)
+        return false;
+    int now = 0;
+    return ::ioctl(to, FS_IOC_GETFLAGS, &now) == 0
+        && (now & kCarriedInodeFlags) == (flags & kCarriedInodeFlags);
 }
 
 bool IsTemporaryName(std::string_view name)
@@ -383,6 +412,7 @@ bool CFileReplacer::CreateTemporary(const struct stat* old, int* error)
             kept = ::fchown(m_fd.Get(), old->st_uid, old->st_gid) == 0;
         kept = kept && ::fchmod(m_fd.Get(), old->st_mode & 07777) == 0;
         kept = kept && CopyAttributes(original.Get(), m_fd.Get());
+        kept = kept && CopyInodeFlags(original.Get(), m_fd.Get());
     }
     if (!kept) {
         *error = errno;

@@ -16,10 +16,12 @@
 //   + ".tmp", locked with flock while it is written), which is synced and renamed over the target
 //   on Commit and removed on every failure. It first takes what the old file carried: owner and
 //   group (as far as the system lets this user give them), mode, extended attributes (and so POSIX
-//   ACLs, which are the attribute system.posix_acl_access); a new file gets the mode it is given.
-// - Where a rename would change what the file is (it has other hard links, or its owner, group or
-//   attributes cannot be given to a new file) or the folder takes no new file, the file itself is
-//   written on Commit: after the file-size limit (RLIMIT_FSIZE) and the room on the disk were
+//   ACLs, which are the attribute system.posix_acl_access) and the inode flags a user sets with
+//   chattr (no-dump, no-atime, compression, no copy-on-write, ...); a new file gets the mode it is
+//   given.
+// - Where a rename would change what the file is (it has other hard links, or its owner, group,
+//   attributes or inode flags cannot be given to a new file) or the folder takes no new file, the
+//   file itself is written on Commit: after the file-size limit (RLIMIT_FSIZE) and the room on the disk were
 //   checked for its new size, and with its old bytes put back if the write fails after all.
 // - No write goes past the file-size limit, so the limit is an error (EFBIG), never a signal.
 // - Before it makes its own temporary file, it removes the ones in that folder that a killed

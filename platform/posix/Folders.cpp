@@ -8,7 +8,9 @@
 
 std::string UserHomeFolder()
 {
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
+    // A relative HOME is ignored, as a relative XDG variable is: it would place files below
+    // whatever folder the program was started in.
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
         return home;
     if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr)
         return user->pw_dir;

@@ -4,7 +4,7 @@
 #include <vector>
 
 // The user's home folder: $HOME, or the home that the password file gives the user when $HOME is
-// unset or empty; empty when neither tells one.
+// unset, empty or not absolute; empty when neither tells one.
 std::string UserHomeFolder();
 
 // Creates every missing folder of path (absolute, or relative to the working folder), each one

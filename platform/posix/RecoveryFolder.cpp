@@ -15,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,12 @@ bool ReadOriginalPath(int fd, std::uint64_t size, std::string* path)
         == static_cast<ssize_t>(length);
 }
 
+// A file's modification time in nanoseconds.
+std::int64_t ModifiedAt(const struct stat& st)
+{
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
 void SyncFolder(const std::string& folder)
 {
     const CUniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -60,7 +67,18 @@ CRecoveryFolder::CRecoveryFolder(std::string folder)
     : m_strFolder(std::move(folder))
 { }
 
-CRecoveryFolder::~CRecoveryFolder() = default;
+CRecoveryFolder::~CRecoveryFolder()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_bStop = true;
+        m_pending.reset();
+        ++m_nEpoch;
+    }
+    m_wake.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+}
 
 std::string CRecoveryFolder::DefaultFolder()
 {
@@ -72,7 +90,8 @@ bool CRecoveryFolder::IsCopyName(const std::string& name)
     return name.rfind(kPrefix, 0) == 0 && (EndsWith(name, kCopySuffix) || EndsWith(name, kTempSuffix));
 }
 
-int CRecoveryFolder::Keep(const std::string& originalPath, const std::vector<unsigned char>& content)
+int CRecoveryFolder::WriteTemp(
+    const std::string& originalPath, const std::vector<unsigned char>& content, Written* written)
 {
     if (const int error = MakeFolders(m_strFolder); error != 0)
         return error;
@@ -94,27 +113,113 @@ int CRecoveryFolder::Keep(const std::string& originalPath, const std::vector<uns
         error = WriteAll(file.Get(), trailer.data(), trailer.size());
     if (error == 0 && ::fsync(file.Get()) != 0)
         error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        return error;
+    }
+    written->temp = std::move(temp);
+    written->file = std::move(file);
+    return 0;
+}
 
+int CRecoveryFolder::Install(Written& written)
+{
     std::string target = m_strOwnFile;
     if (target.empty()) {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         target = m_strFolder + "/" + kPrefix + std::to_string(::getpid()) + "-"
             + std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) + kCopySuffix;
     }
-    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temp.c_str());
+    if (::rename(written.temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(written.temp.c_str());
         return error;
     }
-    SyncFolder(m_strFolder);
     m_strOwnFile = target;
-    m_ownLock = std::move(file);
+    m_ownLock = std::move(written.file);
     return 0;
+}
+
+bool CRecoveryFolder::Keep(const std::string& originalPath, const std::vector<unsigned char>& content)
+{
+    {
+        // What the worker holds or is writing is older than this.
+        const std::lock_guard lock(m_mutex);
+        m_pending.reset();
+        ++m_nEpoch;
+    }
+    Written written;
+    if (WriteTemp(originalPath, content, &written) != 0)
+        return false;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (Install(written) != 0)
+            return false;
+    }
+    SyncFolder(m_strFolder);
+    return true;
+}
+
+void CRecoveryFolder::KeepLater(std::string originalPath, std::vector<unsigned char> content)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_bStop)
+            return;
+        m_pending = Job{std::move(originalPath), std::move(content)};
+        if (!m_worker.joinable())
+            m_worker = std::thread([this] { Work(); });
+    }
+    m_wake.notify_one();
+}
+
+void CRecoveryFolder::Work()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_bStop || m_pending.has_value(); });
+        if (m_bStop)
+            break;
+        Job job = std::move(*m_pending);
+        m_pending.reset();
+        const std::uint64_t epoch = m_nEpoch;
+        m_bWorking = true;
+        lock.unlock();
+
+        Written written;
+        const int error = WriteTemp(job.originalPath, job.content, &written);
+        job = Job();
+
+        lock.lock();
+        // A Keep, a Drop or the end came in between: this content is stale.
+        bool installed = false;
+        if (error == 0 && epoch == m_nEpoch && !m_bStop)
+            installed = Install(written) == 0;
+        else if (error == 0)
+            ::unlink(written.temp.c_str());
+        if (installed) {
+            lock.unlock();
+            SyncFolder(m_strFolder);
+            lock.lock();
+        }
+        m_bWorking = false;
+        m_idle.notify_all();
+    }
+    m_bWorking = false;
+    m_idle.notify_all();
+}
+
+void CRecoveryFolder::WaitForWorker()
+{
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return !m_pending.has_value() && !m_bWorking; });
 }
 
 void CRecoveryFolder::Drop()
 {
+    const std::lock_guard lock(m_mutex);
+    m_pending.reset();
+    ++m_nEpoch;
     if (m_strOwnFile.empty())
         return;
     ::unlink(m_strOwnFile.c_str());
@@ -124,64 +229,111 @@ void CRecoveryFolder::Drop()
 
 std::vector<CRecoveryCopy> CRecoveryFolder::Left()
 {
+    std::string own;
+    {
+        const std::lock_guard lock(m_mutex);
+        own = m_strOwnFile;
+        m_strClaimed.clear();
+        m_claimLock.Reset();
+    }
     struct Found {
         CRecoveryCopy copy;
         std::int64_t time;
     };
     std::vector<Found> found;
-    const CUniqueFd dirFd(::open(m_strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    CUniqueFd listFd(dirFd ? ::dup(dirFd.Get()) : -1);
-    const CUniqueDir dir = CUniqueDir::FromFd(listFd);
+    const CUniqueDir dir(::opendir(m_strFolder.c_str()));
     if (!dir)
         return {};
+    const int dirFd = ::dirfd(dir.Get());
     while (const dirent* entry = ::readdir(dir.Get())) {
         const std::string name = entry->d_name;
         const std::string path = m_strFolder + "/" + name;
-        if (name.rfind(kPrefix, 0) != 0 || !EndsWith(name, kCopySuffix) || path == m_strOwnFile)
+        if (name.rfind(kPrefix, 0) != 0 || path == own)
             continue;
-        CUniqueFd file(::openat(dirFd.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        const bool temp = EndsWith(name, kTempSuffix);
+        if (!temp && !EndsWith(name, kCopySuffix))
+            continue;
+        // Open only while it is looked at: a folder of thousands of copies holds no descriptor
+        // for any of them.
+        const CUniqueFd file(::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat st { };
         struct stat now { };
         // Skipped: what is no regular file, a copy that a running program holds, and a copy
         // replaced between the open and the lock.
         if (!file || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)
-            || (m_listed.count(path) == 0 && ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
-            || ::fstatat(dirFd.Get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0
-            || now.st_ino != st.st_ino)
+            || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0
+            || ::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_ino != st.st_ino)
             continue;
-        CRecoveryCopy copy{path, {}};
+        if (temp) {
+            // A copy that an ended run was still writing: never whole, never offered.
+            ::unlinkat(dirFd, name.c_str(), 0);
+            continue;
+        }
+        CRecoveryCopy copy{path, {}, false};
         if (!ReadOriginalPath(file.Get(), static_cast<std::uint64_t>(st.st_size), &copy.m_strOriginalPath))
             continue;
-        found.push_back(
-            {copy, static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
-        if (m_listed.count(path) == 0)
-            m_listed.emplace(path, std::move(file));
+        struct stat original { };
+        copy.m_bSuperseded = !copy.m_strOriginalPath.empty()
+            && ::stat(copy.m_strOriginalPath.c_str(), &original) == 0
+            && ModifiedAt(original) > ModifiedAt(st);
+        found.push_back({std::move(copy), ModifiedAt(st)});
     }
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.time < b.time; });
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.time > b.time; });
     std::vector<CRecoveryCopy> copies;
     for (Found& f : found)
         copies.push_back(std::move(f.copy));
     return copies;
 }
 
-void CRecoveryFolder::Adopt(const CRecoveryCopy& copy)
+bool CRecoveryFolder::Claim(const CRecoveryCopy& copy)
 {
-    const auto it = m_listed.find(copy.m_strFile);
-    if (it == m_listed.end())
-        return;
-    Drop();
-    m_strOwnFile = copy.m_strFile;
-    m_ownLock = std::move(it->second);
-    m_listed.erase(it);
+    const std::lock_guard lock(m_mutex);
+    m_strClaimed.clear();
+    m_claimLock.Reset();
+    CUniqueFd file(::open(copy.m_strFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st { };
+    struct stat now { };
+    if (!file || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(file.Get(), &st) != 0
+        || ::lstat(copy.m_strFile.c_str(), &now) != 0 || now.st_ino != st.st_ino)
+        return false;
+    m_strClaimed = copy.m_strFile;
+    m_claimLock = std::move(file);
+    return true;
 }
 
-void CRecoveryFolder::Discard(const CRecoveryCopy& copy)
+void CRecoveryFolder::Adopt(const CRecoveryCopy& copy)
 {
-    const auto it = m_listed.find(copy.m_strFile);
-    if (it == m_listed.end())
+    const std::lock_guard lock(m_mutex);
+    if (m_strClaimed.empty() || m_strClaimed != copy.m_strFile)
         return;
-    ::unlink(copy.m_strFile.c_str());
-    m_listed.erase(it);
+    m_pending.reset();
+    ++m_nEpoch;
+    if (!m_strOwnFile.empty())
+        ::unlink(m_strOwnFile.c_str());
+    m_strOwnFile = std::exchange(m_strClaimed, {});
+    m_ownLock = std::move(m_claimLock);
+}
+
+bool CRecoveryFolder::Discard(const CRecoveryCopy& copy)
+{
+    CUniqueFd lockFd;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (copy.m_strFile == m_strOwnFile)
+            return false;
+        if (!m_strClaimed.empty() && m_strClaimed == copy.m_strFile) {
+            m_strClaimed.clear();
+            lockFd = std::move(m_claimLock);
+        }
+    }
+    if (!lockFd) {
+        lockFd = CUniqueFd(::open(copy.m_strFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!lockFd)
+            return errno == ENOENT;
+        if (::flock(lockFd.Get(), LOCK_EX | LOCK_NB) != 0)
+            return false;
+    }
+    return ::unlink(copy.m_strFile.c_str()) == 0 || errno == ENOENT;
 }
 
 bool CRecoveryFolder::RemoveAll()
@@ -189,6 +341,9 @@ bool CRecoveryFolder::RemoveAll()
     const CUniqueDir dir(::opendir(m_strFolder.c_str()));
     if (!dir)
         return errno == ENOENT || errno == ENOTDIR;
+    const std::lock_guard lock(m_mutex);
+    m_pending.reset();
+    ++m_nEpoch;
     bool removed = true;
     while (const dirent* entry = ::readdir(dir.Get())) {
         const std::string name = entry->d_name;
@@ -197,7 +352,8 @@ bool CRecoveryFolder::RemoveAll()
     }
     m_strOwnFile.clear();
     m_ownLock.Reset();
-    m_listed.clear();
+    m_strClaimed.clear();
+    m_claimLock.Reset();
     // Only when empty: a folder that holds anything else stays.
     ::rmdir(m_strFolder.c_str());
     return removed;

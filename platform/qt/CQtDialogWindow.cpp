@@ -108,7 +108,17 @@ CQtDialogWindow::CQtDialogWindow(
     setWindowTitle(ToQt(tmpl.caption));
     setFont(DialogFont(tmpl));
     m_baseUnits = BaseUnits(font());
-    setFixedSize(UnitsToPixelsX(tmpl.cx, m_baseUnits), UnitsToPixelsY(tmpl.cy, m_baseUnits));
+    const QSize size(UnitsToPixelsX(tmpl.cx, m_baseUnits), UnitsToPixelsY(tmpl.cy, m_baseUnits));
+    // Qt's Wayland title bar offers maximize whatever the window's flags say, and a compositor
+    // ends a client whose window does not take the size it configured for the maximized state
+    // (a protocol error). There the dialog may grow, its controls where they are; elsewhere its
+    // size is fixed and no maximize is offered.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        setMinimumSize(size);
+        resize(size);
+    } else {
+        setFixedSize(size);
+    }
 
     QWidget* previousTabStop = nullptr;
     for (const ControlTemplate& ctl : tmpl.controls) {

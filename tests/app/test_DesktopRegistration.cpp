@@ -263,6 +263,32 @@ TEST_F(DesktopRegistrationTest, AnEntryThatAnEarlierVersionWroteUnderTheInstalle
     }
 }
 
+// An entry under the installed id that Gridwick did not write is the user's, whatever it says:
+// no start and no unregistering removes or rewrites it, nor takes the user's default naming it.
+TEST_F(DesktopRegistrationTest, TheUsersOwnEntryUnderTheInstalledIdIsNeverTouched)
+{
+    const std::string defaults
+        = "[Default Applications]\napplication/x-gridwick-board=io.github.gridwick.Gridwick.desktop;\n";
+    const std::string entries[] = {
+        "[Desktop Entry]\nHidden=true\n",
+        "[Desktop Entry]\nType=Application\nName=Gridwick\nHidden=true\nExec=/usr/games/gridwick %f\n",
+        "[Desktop Entry]\nType=Application\nName=Old Gridwick\nExec=" + (m_home / "removed/Gridwick")
+            + " %f\n",
+    };
+    for (const std::string& entry : entries) {
+        SCOPED_TRACE(entry);
+        WriteAll(Data(kInstalledEntry), entry);
+        WriteAll(m_home.ConfigHome() + "/mimeapps.list", defaults);
+        StartAndEnd();
+        EXPECT_EQ(ReadAll(Data(kInstalledEntry)), entry);
+        // Where the user's default resolves to nothing, ours is put before it, and it alone
+        // leaves again.
+        EXPECT_FALSE(Start({"-Unregister"}));
+        EXPECT_EQ(ReadAll(Data(kInstalledEntry)), entry);
+        EXPECT_EQ(ReadAll(m_home.ConfigHome() + "/mimeapps.list"), defaults);
+    }
+}
+
 TEST_F(DesktopRegistrationTest, UnregisterRemovesOnlyTheFoldersThatRegistrationMade)
 {
     fs::create_directories(Data("icons/hicolor"));

@@ -23,7 +23,9 @@
 #include <functional>
 #include <grp.h>
 #include <iterator>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -266,6 +268,48 @@ TEST_F(ReplacerTest, AFileWhoseGroupOrOwnerTheUserCannotGiveIsWrittenInPlace)
         EXPECT_EQ(Listing(m_dir), std::vector<std::string>{"group.gwk"});
         fs::remove(path);
     }
+}
+
+// The inode flags a user sets with chattr (+d no-dump, +A no-atime) stay with the file through
+// a save, by the user who owns it and by root; so do trusted.* attributes, which root can read.
+TEST_F(ReplacerTest, InodeFlagsAndTrustedAttributesStayWithTheFile)
+{
+    const auto flagsOf = [](const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        int flags = -1;
+        if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+            flags = -1;
+        if (fd >= 0)
+            ::close(fd);
+        return flags;
+    };
+    const std::string path = m_dir + "/flags.gwk";
+    WriteAll(path, "the old contents");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    const bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+        && (flags |= FS_NODUMP_FL | FS_NOATIME_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    ::close(fd);
+    if (!set)
+        GTEST_SKIP() << "this file system takes no inode flags: " << std::strerror(errno);
+    const bool trusted = ::setxattr(path.c_str(), "trusted.gridwick.test", "kept", 4, 0) == 0;
+
+    ASSERT_EQ(Replace(path, "new"), 0);
+    EXPECT_EQ(ReadAll(path), "new");
+    EXPECT_EQ(flagsOf(path) & (FS_NODUMP_FL | FS_NOATIME_FL), FS_NODUMP_FL | FS_NOATIME_FL);
+    if (trusted) {
+        char value[8] = {};
+        EXPECT_EQ(::getxattr(path.c_str(), "trusted.gridwick.test", value, sizeof(value)), 4);
+        EXPECT_STREQ(value, "kept");
+    }
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNoGroup), 0);
+        EXPECT_EQ(RunAsNobody([&] { return Replace(path, "newer"); }), 0);
+        EXPECT_EQ(ReadAll(path), "newer");
+        EXPECT_EQ(flagsOf(path) & (FS_NODUMP_FL | FS_NOATIME_FL), FS_NODUMP_FL | FS_NOATIME_FL);
+    }
+    EXPECT_EQ(Listing(m_dir), std::vector<std::string>{"flags.gwk"});
 }
 
 // A save that was killed while it wrote leaves its temporary file; the next save into that folder

@@ -1,4 +1,6 @@
 #include "platform/DesktopEntry.h"
+#include "platform/posix/Folders.h"
+#include "platform/posix/RecoveryFolder.h"
 #include "platform/posix/XdgDesktop.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -61,6 +63,23 @@ TEST(XdgDesktopFolders, WithoutHomeTheFoldersAreBelowTheHomeOfThePasswordFile)
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(XdgDataHome(), std::string(user->pw_dir) + "/.local/share");
     EXPECT_EQ(XdgConfigHome(), std::string(user->pw_dir) + "/.config");
+}
+
+// A relative HOME is ignored as a relative XDG variable is: no file lands below the folder the
+// program was started in.
+TEST(XdgDesktopFolders, ARelativeHomeIsIgnoredForTheHomeOfThePasswordFile)
+{
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string own = user->pw_dir;
+    CScopedEnv home("HOME", "myhome");
+    CScopedEnv data("XDG_DATA_HOME", "");
+    CScopedEnv config("XDG_CONFIG_HOME", "");
+    CScopedEnv state("XDG_STATE_HOME", "");
+    EXPECT_EQ(UserHomeFolder(), own);
+    EXPECT_EQ(XdgDataHome(), own + "/.local/share");
+    EXPECT_EQ(XdgConfigHome(), own + "/.config");
+    EXPECT_EQ(CRecoveryFolder::DefaultFolder(), own + "/.local/state/gridwick");
 }
 
 // The user's list before our default is added, and after; removing it gives the first back.

@@ -18,6 +18,7 @@ GridwickHarness::GridwickHarness()
     , m_program(m_app)
 {
     m_app.SetRegistry(m_registry);
+    m_app.SetRecoveryStore(nullptr);
 }
 
 GridwickHarness::~GridwickHarness()
@@ -31,8 +32,8 @@ GridwickHarness::~GridwickHarness()
 
 void GridwickHarness::UseRecoveryFolder(const std::string& folder)
 {
-    m_recovery = std::make_unique<CRecoveryFolder>(folder);
-    m_app.SetRecoveryStore(m_recovery.get());
+    m_recovery = std::make_shared<CRecoveryFolder>(folder);
+    m_app.SetRecoveryStore(m_recovery);
 }
 
 void GridwickHarness::SetStoredSetting(const std::string& name, int value)

@@ -38,7 +38,8 @@ public:
     std::string Title() const;
 
     std::shared_ptr<CMemoryRegistry> m_registry;
-    std::unique_ptr<CRecoveryFolder> m_recovery;
+    // The recovery folder UseRecoveryFolder installed; the program keeps no copies without one.
+    std::shared_ptr<CRecoveryFolder> m_recovery;
     CGridwickApp m_app;
     CGridwickQtProgram m_program;
 };

@@ -6,7 +6,6 @@
 #include "platform/AfxRes.h"
 #include "platform/CCmdTarget.h"
 #include "platform/CFrameWnd.h"
-#include "platform/posix/EndingSignals.h"
 #include "platform/posix/RecoveryFolder.h"
 #include "platform/qt/QtText.h"
 #include "res/Resource.h"
@@ -120,10 +119,8 @@ protected:
     // Runs gw with the board modified until signal has ended it.
     void RunUntilSignal(GridwickHarness& gw, int signal)
     {
-        const int fd = InstallEndingSignals();
-        ASSERT_GE(fd, 0);
         StartModified(gw);
-        gw.m_program.WatchEndingSignals(fd, TakeEndingSignal);
+        ASSERT_TRUE(gw.m_program.WatchEndingSignals());
         ASSERT_EQ(::raise(signal), 0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return gw.m_program.IsEnded(); }, 5000));
     }
@@ -171,11 +168,9 @@ TEST_F(EndingTest, EachEndingSignalKeepsTheModifiedBoardAndLeavesItsFileAlone)
 TEST_F(EndingTest, ABoardThatCannotBeKeptKeepsTheProgramRunning)
 {
     WriteFile(m_dir / "state", "in the way");
-    const int fd = InstallEndingSignals();
-    ASSERT_GE(fd, 0);
     GridwickHarness gw;
     StartModified(gw);
-    gw.m_program.WatchEndingSignals(fd, TakeEndingSignal);
+    ASSERT_TRUE(gw.m_program.WatchEndingSignals());
     ASSERT_EQ(::raise(SIGTERM), 0);
     // The signal is taken at the next turn of the loop.
     QTest::qWait(300);
@@ -258,7 +253,7 @@ TEST_F(EndingTest, ACopyIsOfferedOnlyOnceItsRunHasEnded)
 {
     auto running = std::make_unique<CRecoveryFolder>(m_state);
     const std::string board = Board(true);
-    ASSERT_EQ(running->Keep("", std::vector<unsigned char>(board.begin(), board.end())), 0);
+    ASSERT_TRUE(running->Keep("", std::vector<unsigned char>(board.begin(), board.end())));
     {
         GridwickHarness gw;
         gw.UseRecoveryFolder(m_state);

@@ -331,7 +331,7 @@ TEST_F(GridwickProcess, EveryEndingSignalEndsItAsClosingItsWindowDoes)
 TEST_F(GridwickProcess, ABoardLeftBehindStaysWhenTheRunEndsBeforeItsAnswer)
 {
     const std::vector<unsigned char> board(121, 0);
-    ASSERT_EQ(CRecoveryFolder(RecoveryFolder()).Keep("/boards/glider.gwk", board), 0);
+    ASSERT_TRUE(CRecoveryFolder(RecoveryFolder()).Keep("/boards/glider.gwk", board));
     ASSERT_EQ(RecoveryFiles().size(), 1u);
     const std::string file = RecoveryFiles()[0];
     std::ifstream in(file, std::ios::binary);
@@ -418,7 +418,7 @@ TEST_F(GridwickProcess, LosingTheDisplayKeepsTheModifiedBoard)
     std::copy(header, header + 17, board.begin());
     const QString path
         = WriteBoardFile("glider.gwk", QByteArray(reinterpret_cast<const char*>(board.data()), 121));
-    ASSERT_EQ(CRecoveryFolder(RecoveryFolder()).Keep(path.toStdString(), board), 0);
+    ASSERT_TRUE(CRecoveryFolder(RecoveryFolder()).Keep(path.toStdString(), board));
 
     QProcessEnvironment env = Environment(false);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -104,6 +104,10 @@ TEST_F(WaylandProcess, ShowsTheBoardSizeDialogUnderTheDesktopEntrysAppIdAndEndsO
     };
     EXPECT_TRUE(QTest::qWaitFor(shown, 30000)) << log.right(2000).toStdString();
     EXPECT_FALSE(log.contains("set_app_id(\"Gridwick\")"));
+    // Qt's title bar offers maximize here whatever the dialog's flags say: the dialog sets no
+    // maximum size, so that the size the compositor configures for the maximized state can be
+    // taken (a fixed size there is a protocol error that ends the program).
+    EXPECT_TRUE(log.contains("set_max_size(0, 0)")) << log.right(2000).toStdString();
 
     ASSERT_EQ(m_gridwick.state(), QProcess::Running) << log.right(2000).toStdString();
     ::kill(static_cast<pid_t>(m_gridwick.processId()), SIGTERM);

@@ -148,9 +148,9 @@ TEST(UninstRecoveryCleanup, TheKeptBoardsGoAndWhatStaysIsReported)
     const CScopedEnv stateHome("XDG_STATE_HOME", home / "state");
     const std::string folder = home / "state/gridwick";
     const std::vector<unsigned char> board(121, 0);
-    ASSERT_EQ(CRecoveryFolder().Keep("/boards/ended.gwk", board), 0);
+    ASSERT_TRUE(CRecoveryFolder().Keep("/boards/ended.gwk", board));
     CRecoveryFolder running;
-    ASSERT_EQ(running.Keep("", board), 0);
+    ASSERT_TRUE(running.Keep("", board));
     ASSERT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 
     for (const bool stuck : {false, true}) {
