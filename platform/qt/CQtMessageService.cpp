@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 
 #include <QMessageBox>
@@ -46,6 +48,36 @@ bool BreaksAfter(QChar c)
     default:
         return false;
     }
+}
+
+// Qt wraps a long text anywhere a line may break by Unicode's rules, which in Japanese is between
+// any two letters, in the middle of a word. The box shows its text instead in a label of its own,
+// in the place of Qt's, with each line that is wider than where the box starts wrapping broken
+// after its blanks and punctuation (BreakLines); the box's text stays as it was given.
+void ShowWholeLines(QMessageBox& box, const QWidget* owner)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const int index = grid != nullptr && label != nullptr ? grid->indexOf(label) : -1;
+    if (index < 0)
+        return;
+    const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 1024;
+    const int width = std::min(screenWidth / 2, 500) - CQtMessageService::kIconAndMargins;
+    int row = 0;
+    int column = 0;
+    int rows = 0;
+    int columns = 0;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    auto* lines
+        = new QLabel(CQtMessageService::BreakLines(label->text(), QFontMetrics(box.font()), width), &box);
+    lines->setObjectName(QStringLiteral("gw_msgbox_lines"));
+    lines->setTextFormat(Qt::PlainText);
+    lines->setAlignment(label->alignment());
+    lines->setTextInteractionFlags(label->textInteractionFlags());
+    lines->setContentsMargins(label->contentsMargins());
+    label->hide();
+    grid->addWidget(lines, row, column, rows, columns);
 }
 
 } // namespace
@@ -97,13 +129,7 @@ int CQtMessageService::MessageBox(const std::string& text, unsigned type)
         m_font = m_fontSource();
     if (m_font)
         box.setFont(*m_font);
-    // Qt wraps a long text anywhere a line may break by Unicode's rules, which in Japanese is
-    // between any two letters, in the middle of a word. Lines that fit where the box starts
-    // wrapping are left whole: the text is broken here after its punctuation and blanks.
-    const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
-    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 1024;
-    box.setText(
-        BreakLines(ToQt(text), QFontMetrics(box.font()), std::min(screenWidth / 2, 500) - kIconAndMargins));
+    box.setText(ToQt(text));
     switch (type & 0x0F) {
     case MB_OKCANCEL:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -122,6 +148,7 @@ int CQtMessageService::MessageBox(const std::string& text, unsigned type)
         box.setDefaultButton(QMessageBox::Ok);
         break;
     }
+    ShowWholeLines(box, owner);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return IDOK;

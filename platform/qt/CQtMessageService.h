@@ -30,7 +30,9 @@ public:
     // punctuation outside double quotes, each line as full as fits; a piece wider than width by
     // itself stays whole.
     static QString BreakLines(const QString& text, const QFontMetrics& metrics, int width);
-    // What a message box takes beside its text: the icon, the spacing and the margins.
+    // What a message box takes beside its text: the icon, the spacing and the margins. A box
+    // shows its text with lines broken by BreakLines at the width where Qt would start wrapping
+    // it, less this; QMessageBox::text() stays the text given.
     static constexpr int kIconAndMargins = 100;
     // The font of every box and its buttons from now on; the application's font until set.
     // font is asked once, when the first box is shown: finding a font costs start-up time.

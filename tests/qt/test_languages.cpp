@@ -355,7 +355,9 @@ TEST_F(JapaneseProgram, MessageBoxesBreakLinesOnlyWhereALineMayEnd)
     bool linesFit = true;
     ModalScript script;
     script.Expect("Gridwick", [&](QWidget* box) {
-        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        // The box's text is the message as given; the lines shown are those of its label.
+        EXPECT_EQ(qobject_cast<QMessageBox*>(box)->text(), ToQt(message));
+        auto* label = box->findChild<QLabel*>(QStringLiteral("gw_msgbox_lines"));
         ASSERT_NE(label, nullptr);
         lines = label->text().split(u'\n');
         const QFontMetrics metrics(label->font());
