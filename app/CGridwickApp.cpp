@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <new>
 
 namespace {
@@ -63,13 +64,43 @@ std::string Quoted(const std::string& path)
     return "\"" + path + "\"";
 }
 
-std::string ExtensionOf(const std::string& path)
+// text with %1, %2, ... replaced by values in one pass, so that a value holding "%2" stays as it is.
+std::string FillPlaceholders(std::string_view text, std::initializer_list<std::string_view> values)
 {
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    return path.substr(dot);
+    std::string filled;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t index
+            = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : values.size();
+        if (text[i] == '%' && index < values.size()) {
+            filled += values.begin()[index];
+            ++i;
+        } else {
+            filled += text[i];
+        }
+    }
+    return filled;
+}
+
+// The message that a pattern's grid wraps where Gridwick's board does not.
+std::string GridMessage(const std::string& subject, const CLifeGrid& grid)
+{
+    int name = IDS_PATTERN_GRID_TORUS;
+    switch (grid.GetShape()) {
+    case CLifeGrid::Shape::Plane:
+    case CLifeGrid::Shape::Torus:
+        break;
+    case CLifeGrid::Shape::KleinBottle:
+        name = IDS_PATTERN_GRID_KLEIN_BOTTLE;
+        break;
+    case CLifeGrid::Shape::CrossSurface:
+        name = IDS_PATTERN_GRID_CROSS_SURFACE;
+        break;
+    case CLifeGrid::Shape::Sphere:
+        name = IDS_PATTERN_GRID_SPHERE;
+        break;
+    }
+    return FillPlaceholders(
+        LoadString(IDS_PATTERN_GRID_WRAPS), {subject, LoadString(name), grid.GetSpelling()});
 }
 
 } // namespace
@@ -93,7 +124,9 @@ bool CGridwickApp::InitInstance(
     m_pDocTemplate = std::make_unique<CSingleDocTemplate>(
         LoadString(IDR_MAINFRAME), [] { return std::make_unique<CGridwickDoc>(); },
         [] { return std::make_unique<CGridwickView>(); }, host);
-    m_pDocTemplate->SetExtraOpenTypes(kPatternOpenTypes);
+    std::vector<CFileFilter> openTypes = kPatternOpenTypes;
+    openTypes.push_back({LoadString(IDS_PATTERN_GZIP_TYPE), "*.rle.gz *.cells.gz *.lif.gz *.life.gz"});
+    m_pDocTemplate->SetExtraOpenTypes(std::move(openTypes));
 
     RegisterShellFileTypes(GetRegistry(), m_strProgramPath);
     RegisterDesktopFileTypes(GetDesktop(), GetRegistry(), m_strProgramPath);
@@ -184,21 +217,34 @@ CDocument* CGridwickApp::OpenDocumentFile(const std::string& path, bool makeVisi
     if (IsOpenAlready(m_pDocTemplate->GetDocument(), path))
         return m_pDocTemplate->GetDocument();
     std::string text;
-    bool tooLarge = false;
-    bool isPattern = false;
+    bool gzip = false;
+    PatternFileRead read = PatternFileRead::Board;
     try {
-        isPattern = ReadPatternFileText(path, text, &tooLarge);
+        read = ReadPatternFileText(path, text, &gzip);
     } catch (const std::bad_alloc&) {
         AfxMessageBox("ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。", kErrorBox);
         return nullptr;
     }
-    const std::string extension = ExtensionOf(path);
-    if (tooLarge && DetectPatternFormat({}, extension)) {
-        AfxMessageBox(Quoted(path) + " はﾊﾟﾀｰﾝとして大きすぎるため、開けません。", kErrorBox);
+    const std::string extension = PatternExtensionOf(path);
+    switch (read) {
+    case PatternFileRead::Board:
+        break;
+    case PatternFileRead::TooLarge:
+        // A compressed file is a pattern or nothing; a large one of no pattern type may still be
+        // a board file.
+        if (gzip || DetectPatternFormat({}, extension)) {
+            AfxMessageBox(Quoted(path) + " はﾊﾟﾀｰﾝとして大きすぎるため、開けません。", kErrorBox);
+            return nullptr;
+        }
+        break;
+    case PatternFileRead::Damaged:
+        AfxMessageBox(Quoted(path) + " はﾊﾟﾀｰﾝとして壊れているため、開けません。", kErrorBox);
         return nullptr;
+    case PatternFileRead::Text:
+        if (gzip || DetectPatternFormat(text, extension))
+            return OpenPattern(text, extension, Quoted(path), makeVisible);
+        break;
     }
-    if (isPattern && DetectPatternFormat(text, extension))
-        return OpenPattern(text, extension, Quoted(path), makeVisible);
     return m_pDocTemplate->OpenDocumentFile(path, makeVisible);
 }
 
@@ -212,15 +258,10 @@ CDocument* CGridwickApp::OpenPatternText(const std::string& text)
 CDocument* CGridwickApp::OpenPattern(
     std::string_view text, std::string_view extension, const std::string& subject, bool makeVisible)
 {
-    const std::optional<PatternFormat> format = DetectPatternFormat(text, extension);
-    if (!format) {
-        AfxMessageBox(subject + " はﾗｲﾌｹﾞｰﾑのﾊﾟﾀｰﾝではありません。", kErrorBox);
-        return nullptr;
-    }
     CPattern pattern;
     PatternError error = PatternError::None;
     try {
-        error = ReadPattern(*format, text, pattern);
+        error = ReadPatternText(text, extension, pattern);
     } catch (const std::bad_alloc&) {
         AfxMessageBox("ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。", kErrorBox);
         return nullptr;
@@ -241,10 +282,17 @@ CDocument* CGridwickApp::OpenPattern(
     CDocument* pDoc = m_pDocTemplate->OpenDocumentWith(
         [&pattern](CDocument& doc) { return static_cast<CGridwickDoc&>(doc).LoadPattern(pattern); },
         makeVisible);
-    if (pDoc != nullptr && !pattern.m_bConwayRule)
-        AfxMessageBox(subject + " のﾙｰﾙ " + pattern.m_strRule
-                + " はｺﾝｳｪｲのﾙｰﾙ (B3/S23) ではありません。Gridwick はｺﾝｳｪｲのﾙｰﾙで世代を進めます。",
-            MB_OK | MB_ICONINFORMATION);
+    if (pDoc == nullptr)
+        return nullptr;
+    // What the board cannot follow, in one message: a rule other than Conway's, a grid that wraps.
+    std::string notes;
+    if (!pattern.IsConwayRule())
+        notes = subject + " のﾙｰﾙ " + std::string(pattern.m_rule)
+            + " はｺﾝｳｪｲのﾙｰﾙ (B3/S23) ではありません。Gridwick はｺﾝｳｪｲのﾙｰﾙで世代を進めます。";
+    if (pattern.m_grid.Wraps())
+        notes += (notes.empty() ? "" : "\n") + GridMessage(subject, pattern.m_grid);
+    if (!notes.empty())
+        AfxMessageBox(notes, MB_OK | MB_ICONINFORMATION);
     return pDoc;
 }
 

@@ -124,7 +124,7 @@ void CGridwickDoc::NextGeneration()
     m_lastStepChanges = {};
     if (!IsBoardReady())
         return;
-    m_lastStepChanges = StepBoard(m_pCells, m_pCounts, m_nWidth, m_nHeight);
+    m_lastStepChanges = StepBoard(m_pCells, m_pCounts, m_nWidth, m_nHeight, m_rule);
     // The counter has no upper bound check: past the largest value it wraps to the smallest,
     // as 32-bit arithmetic does, rather than overflowing.
     m_nGeneration = static_cast<int>(static_cast<unsigned>(m_nGeneration) + 1u);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/BoardStep.h"
+#include "board/CLifeRule.h"
 #include "platform/CDocument.h"
 
 #include <cstddef>
@@ -42,9 +43,12 @@ public:
     // Stores 1 or 0 and restarts the generation count, marks the document modified and refreshes
     // the title, even when the cell already held that value. Does nothing outside the board.
     void SetCell(int x, int y, int alive);
-    // One step of the game. The border ring follows the rule with its interior neighbours but
-    // never counts as a neighbour itself; a count of exactly 2 keeps the cell's byte as it is.
+    // One step of the game by GetRule. The border ring follows the rule with its interior
+    // neighbours but never counts as a neighbour itself; under Conway's rule a count of exactly 2
+    // keeps the cell's byte as it is.
     void NextGeneration();
+    // The rule NextGeneration steps by: Conway's, whatever rule a loaded pattern names.
+    const CLifeRule& GetRule() const { return m_rule; }
     // The cells whose byte the last NextGeneration changed, as a block (empty when none changed
     // or there was no board); only meaningful until the cells change otherwise.
     const StepChanges& GetLastStepChanges() const { return m_lastStepChanges; }
@@ -84,4 +88,5 @@ private:
 
     bool m_bAppLocked = false;
     StepChanges m_lastStepChanges;
+    CLifeRule m_rule = CLifeRule::Conway();
 };

@@ -19,6 +19,22 @@ const StringEntry kStrings[] = {
         "OLE の初期化に失敗しました。 OLE ﾗｲﾌﾞﾗﾘのﾊﾞｰｼﾞｮﾝが正しいことを確認してください。"},
     {IDR_MAINFRAME, IDR_MAINFRAME,
         "Gridwick\n\nGridwick\nGridwick ﾌｧｲﾙ (*.gwk)\n.gwk\nGridwick.Document\nGridwick Document"},
+    // en: "The pattern of %1 is for a grid that wraps, %2 (%3). Gridwick's board does not wrap at its
+    // edges: the cells are opened, and what reaches an edge runs differently."
+    {IDS_PATTERN_GRID_WRAPS, IDS_PATTERN_GRID_WRAPS,
+        "%1 のﾊﾟﾀｰﾝは端のつながった盤面、%2 (%3) のものです。Gridwick の盤面は端でつながっていません。"
+        "ｾﾙはそのまま開きますが、端に届いたところからは違う動きになります。"},
+    // en: "a torus"
+    {IDS_PATTERN_GRID_TORUS, IDS_PATTERN_GRID_TORUS, "ﾄｰﾗｽ"},
+    // en: "a Klein bottle"
+    {IDS_PATTERN_GRID_KLEIN_BOTTLE, IDS_PATTERN_GRID_KLEIN_BOTTLE, "ｸﾗｲﾝの壺"},
+    // en: "a cross-surface"
+    {IDS_PATTERN_GRID_CROSS_SURFACE, IDS_PATTERN_GRID_CROSS_SURFACE, "ｸﾛｽｻｰﾌｪｽ"},
+    // en: "a sphere"
+    {IDS_PATTERN_GRID_SPHERE, IDS_PATTERN_GRID_SPHERE, "球面"},
+    // en: "Compressed patterns (*.rle.gz *.cells.gz *.lif.gz *.life.gz)"
+    {IDS_PATTERN_GZIP_TYPE, IDS_PATTERN_GZIP_TYPE,
+        "圧縮されたﾊﾟﾀｰﾝ (*.rle.gz *.cells.gz *.lif.gz *.life.gz)"},
     {static_cast<int>(ID_VIEW_DISPLAY_SETTINGS), static_cast<int>(ID_VIEW_DISPLAY_SETTINGS),
         "表示に関する設定を行う\n表示の設定"},
     {static_cast<int>(ID_RUN_AUTO_START), static_cast<int>(ID_RUN_AUTO_START),

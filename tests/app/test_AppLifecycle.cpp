@@ -7,6 +7,7 @@
 #include "platform/MemoryRegistry.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
+#include "tests/support/Gzip.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fakes/FakeDesktopIntegration.h"
 #include "tests/support/fakes/FakeMessageService.h"
@@ -552,7 +553,7 @@ TEST_F(AppTest, OpenListsThePatternTypesAfterBoardFilesAndOpensAPatternAsANewUnt
 
     EXPECT_EQ(m_files.LastTypeNames(),
         (std::vector<std::string>{"Gridwick ﾌｧｲﾙ (*.gwk)", "RLE ﾊﾟﾀｰﾝ (*.rle)", "ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)",
-            "Life 1.06/1.05 ﾊﾟﾀｰﾝ (*.lif *.life)"}));
+            "Life 1.06/1.05 ﾊﾟﾀｰﾝ (*.lif *.life)", LoadString(IDS_PATTERN_GZIP_TYPE)}));
     // A 3 x 3 pattern gets a margin of 10 on each side: 23 x 23, the glider from (10, 10).
     EXPECT_EQ(Doc().m_nWidth, 23);
     EXPECT_EQ(Doc().m_nHeight, 23);
@@ -616,6 +617,57 @@ TEST_F(AppTest, ARefusedPatternLeavesTheDocumentAsItWas)
         EXPECT_EQ(Doc().m_nWidth, 30);
         EXPECT_EQ(LiveCells(Doc()), (std::vector<std::pair<int, int>>{{4, 5}}));
         EXPECT_TRUE(Doc().IsModified());
+    }
+}
+
+TEST_F(AppTest, PatternsAsTheWorldWritesThemOpenAndWhatTheBoardCannotFollowIsTold)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t liveCells; // 0: refused
+        std::vector<std::string> messages; // with %1 for the quoted path
+    };
+    const std::string torusNote = "%1 のﾊﾟﾀｰﾝは端のつながった盤面、ﾄｰﾗｽ (T72,48) のものです。Gridwick "
+                                  "の盤面は端でつながっていません。ｾﾙはそのまま開きますが、"
+                                  "端に届いたところからは違う動きになります。";
+    const Case cases[] = {
+        {"torus.rle", "x = 3, y = 3, rule = B3/S23:T72,48\nbo$2bo$3o!\n", 5, {torusNote}},
+        {"plane.rle", "x = 3, y = 3, rule = B3/S23:P72,48\nbo$2bo$3o!\n", 5, {}},
+        {"klein.rle", "x = 3, y = 3, rule = LifeHistory:K40*,20\nA.B$2.C$3D!\n", 6,
+            {"%1 のﾙｰﾙ LifeHistory:K40*,20 はｺﾝｳｪｲのﾙｰﾙ (B3/S23) ではありません。Gridwick "
+             "はｺﾝｳｪｲのﾙｰﾙで世代を進めます。\n%1 のﾊﾟﾀｰﾝは端のつながった盤面、ｸﾗｲﾝの壺 (K40*,20) "
+             "のものです。Gridwick の盤面は端でつながっていません。ｾﾙはそのまま開きますが、"
+             "端に届いたところからは違う動きになります。"}},
+        {"acorn.lif", "#Life 1.05\r\n#D Acorn\r\n#N\r\n#P\r\n.*\r\n...*\r\n**..***\r\n", 7, {}},
+        {"glider.rle.gz", GzipText("x = 3, y = 3, rule = B3/S23:T72,48\nbo$2bo$3o!\n"), 5, {torusNote}},
+        {"letter.rle", "Dear friend,\nhere is a glider for you.\n", 0,
+            {"%1 はﾗｲﾌｹﾞｰﾑのﾊﾟﾀｰﾝではありません。"}},
+        {"broken.rle.gz", GzipText("bo$2bo$3o!").substr(0, 12), 0,
+            {"%1 はﾊﾟﾀｰﾝとして壊れているため、開けません。"}},
+    };
+    StartNew();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.m_messages.clear();
+        if (c.liveCells != 0 && Doc().IsModified())
+            m_messages.Answer(IDNO); // the board before is not saved
+        const std::string path = WriteFile(c.name, std::vector<char>(c.bytes.begin(), c.bytes.end()));
+        CDocument* opened = m_app.OpenDocumentFile(path);
+        EXPECT_EQ(opened != nullptr, c.liveCells != 0);
+        std::vector<std::string> messages = m_messages.Texts();
+        if (!messages.empty() && messages.front().ends_with("への変更を保存しますか?"))
+            messages.erase(messages.begin());
+        std::vector<std::string> expected;
+        for (std::string message : c.messages) {
+            for (std::size_t at; (at = message.find("%1")) != std::string::npos;)
+                message.replace(at, 2, "\"" + path + "\"");
+            expected.push_back(message);
+        }
+        EXPECT_EQ(messages, expected);
+        if (c.liveCells != 0) {
+            EXPECT_EQ(LiveCells(Doc()).size(), c.liveCells);
+        }
     }
 }
 
