@@ -218,9 +218,11 @@ CDocument* CGridwickApp::OpenDocumentFile(const std::string& path, bool makeVisi
         return m_pDocTemplate->GetDocument();
     std::string text;
     bool gzip = false;
+    // The file is opened here once; a board file is read on from this open.
+    COpenedFile board;
     PatternFileRead read = PatternFileRead::Board;
     try {
-        read = ReadPatternFileText(path, text, &gzip);
+        read = ReadPatternFileText(path, text, &gzip, &board);
     } catch (const std::bad_alloc&) {
         AfxMessageBox("ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。", kErrorBox);
         return nullptr;
@@ -243,9 +245,13 @@ CDocument* CGridwickApp::OpenDocumentFile(const std::string& path, bool makeVisi
     case PatternFileRead::Text:
         if (gzip || DetectPatternFormat(text, extension))
             return OpenPattern(text, extension, Quoted(path), makeVisible);
+        // No pattern: the board open reads the same bytes and says what they are not.
+        board = OpenedFileOfText(std::move(text));
         break;
     }
-    return m_pDocTemplate->OpenDocumentFile(path, makeVisible);
+    // A read that failed midway handed nothing on: the board open tries the file afresh.
+    const bool handedOn = board.m_pFile != nullptr || board.m_error != CFileError::none;
+    return m_pDocTemplate->OpenDocumentFile(path, makeVisible, nullptr, handedOn ? &board : nullptr);
 }
 
 CDocument* CGridwickApp::OpenPatternText(const std::string& text)

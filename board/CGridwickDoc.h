@@ -57,9 +57,10 @@ public:
 
     // Replaces the board by pattern as a new untitled, modified board: a whole-board copy at its
     // own size and generation, any other pattern in the middle of a board with a margin on each
-    // side (10 to 2000 a side) at generation 0. False, with the memory message shown and no
-    // board left, when the board cannot be allocated.
-    bool LoadPattern(const CPattern& pattern);
+    // side (10 to 2000 a side) at generation 0. Cells that the reader laid out as the board's
+    // (a whole-board RLE copy) become the board without a copy: pattern loses them. False, with
+    // the memory message shown and no board left, when the board cannot be allocated.
+    bool LoadPattern(CPattern& pattern);
 
     // Save As writes copies as RLE, plaintext and Life 1.06, in that order.
     std::vector<CFileFilter> GetCopyTypes() const override;
@@ -67,8 +68,8 @@ public:
     // other than 0 and 1, which they cannot keep.
     bool SaveCopyAs(const std::string& path, std::size_t type) override;
 
-    // Source of both arrays: answers bytes zeroed bytes released with std::free, or null when
-    // there is no memory; std::calloc unless a test replaces it.
+    // Source of both arrays (but cells that LoadPattern takes over): answers bytes zeroed bytes released with
+    // std::free, or null when there is no memory; std::calloc unless a test replaces it.
     using BoardAllocator = void* (*)(std::size_t bytes);
     static BoardAllocator s_pfnAllocateBoard;
 

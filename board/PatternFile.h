@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CDocument.h"
+
 #include <cstdint>
 #include <string>
 
@@ -19,8 +21,15 @@ enum class PatternFileRead {
 // file (its magic, or any longer form of the magic's length; an empty file is a board file too)
 // and holds at most kMaxPatternFileBytes of text. A gzip-compressed file is inflated as it is
 // read; inflating stops as soon as the text passes the bound, without reading on. *gzip tells
-// whether the file was compressed.
-PatternFileRead ReadPatternFileText(const std::string& path, std::string& text, bool* gzip = nullptr);
+// whether the file was compressed. The file is opened once: when the board file open is to read
+// it (Board, or TooLarge for a file that is not compressed), *board gets it, reading from its
+// first byte again, or why it did not open; it stays empty where a read failed midway.
+PatternFileRead ReadPatternFileText(
+    const std::string& path, std::string& text, bool* gzip = nullptr, COpenedFile* board = nullptr);
+
+// The text that ReadPatternFileText read, as the file it was read from, for the board file open
+// to read when the text is no pattern (a plain, uncompressed file).
+COpenedFile OpenedFileOfText(std::string text);
 
 // The extension by which a pattern's format is known from path: ".rle" for "glider.rle" and for
 // "glider.rle.gz"; empty without one.

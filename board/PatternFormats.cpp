@@ -6,6 +6,75 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+
+CPatternCells::~CPatternCells()
+{
+    std::free(m_p);
+}
+
+CPatternCells::CPatternCells(CPatternCells&& other) noexcept
+    : m_p(std::exchange(other.m_p, nullptr))
+    , m_nSize(std::exchange(other.m_nSize, 0))
+    , m_nCapacity(std::exchange(other.m_nCapacity, 0))
+    , m_nClean(std::exchange(other.m_nClean, 0))
+{ }
+
+CPatternCells& CPatternCells::operator=(CPatternCells&& other) noexcept
+{
+    if (this != &other) {
+        std::free(m_p);
+        m_p = std::exchange(other.m_p, nullptr);
+        m_nSize = std::exchange(other.m_nSize, 0);
+        m_nCapacity = std::exchange(other.m_nCapacity, 0);
+        m_nClean = std::exchange(other.m_nClean, 0);
+    }
+    return *this;
+}
+
+void CPatternCells::reserve(std::size_t n)
+{
+    if (n <= m_nCapacity)
+        return;
+    if (m_p == nullptr) {
+        m_p = static_cast<unsigned char*>(std::calloc(n, 1));
+        if (m_p == nullptr)
+            throw std::bad_alloc();
+        m_nCapacity = n;
+        m_nClean = 0;
+        return;
+    }
+    auto* moved = static_cast<unsigned char*>(std::realloc(m_p, n));
+    if (moved == nullptr)
+        throw std::bad_alloc();
+    m_p = moved;
+    std::memset(m_p + m_nCapacity, 0, n - m_nCapacity);
+    m_nCapacity = n;
+}
+
+void CPatternCells::resize(std::size_t n)
+{
+    if (n <= m_nSize) {
+        // The bytes given up may hold values: they are no longer known to be zero.
+        m_nClean = std::max(m_nClean, m_nSize);
+        m_nSize = n;
+        return;
+    }
+    if (n > m_nCapacity)
+        reserve(std::max(n, m_nCapacity * 2));
+    if (m_nSize < m_nClean)
+        std::memset(m_p + m_nSize, 0, std::min(n, m_nClean) - m_nSize);
+    m_nSize = n;
+}
+
+unsigned char* CPatternCells::release()
+{
+    m_nSize = m_nCapacity = m_nClean = 0;
+    return std::exchange(m_p, nullptr);
+}
 
 namespace {
 

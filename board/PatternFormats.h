@@ -22,14 +22,50 @@ enum class PatternFormat {
 // The largest pattern, in cells a side: the largest board.
 constexpr int kMaxPatternSide = 2000;
 
+// Cell bytes from std::calloc and std::realloc, so that a board can take them over as they are.
+// Bytes that a resize adds are zero. Fresh memory is zeroed by the system as it is first touched,
+// so reserving a large block costs nothing until it is written.
+class CPatternCells {
+public:
+    CPatternCells() = default;
+    ~CPatternCells();
+    CPatternCells(CPatternCells&& other) noexcept;
+    CPatternCells& operator=(CPatternCells&& other) noexcept;
+    CPatternCells(const CPatternCells&) = delete;
+    CPatternCells& operator=(const CPatternCells&) = delete;
+
+    unsigned char* data() { return m_p; }
+    const unsigned char* data() const { return m_p; }
+    std::size_t size() const { return m_nSize; }
+    bool empty() const { return m_nSize == 0; }
+    unsigned char& operator[](std::size_t i) { return m_p[i]; }
+    const unsigned char& operator[](std::size_t i) const { return m_p[i]; }
+
+    // Room for n bytes without moving them. Throws std::bad_alloc when there is no memory.
+    void reserve(std::size_t n);
+    // n bytes: those kept keep their values, those added are zero. Throws std::bad_alloc.
+    void resize(std::size_t n);
+    // The bytes (at least size() of them), to be released with std::free; leaves no bytes.
+    unsigned char* release();
+
+private:
+    unsigned char* m_p = nullptr;
+    std::size_t m_nSize = 0;
+    std::size_t m_nCapacity = 0;
+    // Every byte from here to the capacity is zero.
+    std::size_t m_nClean = 0;
+};
+
 // A pattern as read: its cells in a rectangle whose top left is the pattern's own.
 struct CPattern {
     // Extent in cells, 0 to kMaxPatternSide each; 0 x 0 for a pattern without cells.
     int m_nWidth = 0;
     int m_nHeight = 0;
     // Cell bytes, row y at m_cells[y * m_nStride], m_nWidth of them; 0 dead, else live.
+    // A whole-board copy read from RLE has m_nStride == m_nWidth: its cells are laid out as the
+    // board's, ready to be taken over.
     std::size_t m_nStride = 0;
-    std::vector<unsigned char> m_cells;
+    CPatternCells m_cells;
     // True for a copy that Gridwick wrote of a whole board: the extent is that board's size
     // (10 to 2000 a side) and m_nGeneration its generation.
     bool m_bWholeBoard = false;

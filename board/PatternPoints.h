@@ -36,7 +36,7 @@ public:
         pattern.m_nWidth = static_cast<int>(m_nRight - m_nLeft + 1);
         pattern.m_nHeight = static_cast<int>(m_nBottom - m_nTop + 1);
         pattern.m_nStride = static_cast<std::size_t>(pattern.m_nWidth);
-        pattern.m_cells.assign(pattern.m_nStride * static_cast<std::size_t>(pattern.m_nHeight), 0);
+        pattern.m_cells.resize(pattern.m_nStride * static_cast<std::size_t>(pattern.m_nHeight));
         return PatternError::None;
     }
     // Sets the live cell (x, y) of a pattern sized by SizePattern.

@@ -102,7 +102,11 @@ PatternError ReadRle(std::string_view text, CPattern& pattern)
     }
 
     CRowGrid grid;
-    grid.ReserveRows(height);
+    // A whole-board copy is read in the board's own layout, for the board to take over.
+    if (marked && width == markWidth && height == markHeight)
+        grid.UseLayout(width, height);
+    else
+        grid.ReserveRows(height);
     std::int64_t x = 0;
     std::int64_t y = 0;
     std::int64_t count = 0;

@@ -40,8 +40,8 @@ constexpr std::array<RunKind, 256> MakeRunKinds()
 inline constexpr std::array<RunKind, 256> kRunKinds = MakeRunKinds();
 
 // Cells of the formats that run row by row from a top left of (0, 0): RLE and plaintext. Rows
-// are kMaxPatternSide bytes apart and added as cells reach them, so the grid never holds more
-// than the largest pattern.
+// are kMaxPatternSide bytes apart, or as far apart as the board a whole-board copy states (UseLayout),
+// and added as cells reach them, so the grid never holds more than the largest pattern.
 class CRowGrid {
 public:
     // Sets n cells from (x, y) to value; false when a live one lies outside the largest pattern.
@@ -51,10 +51,12 @@ public:
             return true;
         if (y >= kMaxPatternSide || x + n > kMaxPatternSide)
             return false;
+        if (x + n > static_cast<std::int64_t>(m_nStride))
+            Widen();
         const std::size_t rowsNeeded = static_cast<std::size_t>(y) + 1;
-        if (m_cells.size() < rowsNeeded * kStride)
-            m_cells.resize(rowsNeeded * kStride);
-        std::memset(&m_cells[static_cast<std::size_t>(y) * kStride + static_cast<std::size_t>(x)], value,
+        if (m_cells.size() < rowsNeeded * m_nStride)
+            m_cells.resize(rowsNeeded * m_nStride);
+        std::memset(&m_cells[static_cast<std::size_t>(y) * m_nStride + static_cast<std::size_t>(x)], value,
             static_cast<std::size_t>(n));
         m_nRight = std::max(m_nRight, x + n);
         m_nBottom = std::max(m_nBottom, y + 1);
@@ -63,8 +65,17 @@ public:
     void ReserveRows(std::int64_t rows)
     {
         // With the last row's room for a spill, so that the rows never move once reserved.
-        m_cells.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(rows, 0, kMaxPatternSide)) * kStride
+        m_cells.reserve(
+            static_cast<std::size_t>(std::clamp<std::int64_t>(rows, 0, kMaxPatternSide)) * m_nStride
             + kFillBytes);
+    }
+    // Lays the rows out as a board of width x height (1 to kMaxPatternSide a side) before any
+    // cell is set, so that a copy of a whole board is read straight into the board's layout. A
+    // cell right of width moves the rows to the wide layout.
+    void UseLayout(std::int64_t width, std::int64_t height)
+    {
+        m_nStride = static_cast<std::size_t>(std::clamp<std::int64_t>(width, 1, kMaxPatternSide));
+        ReserveRows(height);
     }
     std::int64_t Right() const { return m_nRight; }
     std::int64_t Bottom() const { return m_nBottom; }
@@ -88,7 +99,8 @@ public:
     std::size_t QuickRuns(std::string_view text, std::size_t i, std::int64_t& xInOut, std::int64_t& yInOut,
         std::int64_t& countInOut, bool& lineStartInOut)
     {
-        if (yInOut >= kMaxPatternSide || xInOut > kMaxPatternSide)
+        const auto limit = static_cast<std::int64_t>(m_nStride);
+        if (yInOut >= kMaxPatternSide || xInOut > limit)
             return i;
         // Locals, not the references: the cell stores may alias anything a reference points at.
         std::int64_t x = xInOut;
@@ -104,7 +116,7 @@ public:
 #if defined(GW_RLE_BLOCKS)
             if (count == 0 && i >= 3 && !IsPatternDigit(data[i - 1])) {
                 const std::size_t from = i;
-                while (i + kBlockBytes <= size && RunBlock(data + i, row, x, rowRight))
+                while (i + kBlockBytes <= size && RunBlock(data + i, row, x, rowRight, limit))
                     i += kBlockBytes;
                 if (i != from) {
                     lineStart = data[i - 1] == '\n' || data[i - 1] == '\r';
@@ -144,7 +156,7 @@ public:
                 // Masks instead of branches: a digit runs no cells, a letter at least one.
                 const std::int64_t letter = -static_cast<std::int64_t>(kind != RunKind::digit);
                 const std::int64_t n = (count | static_cast<std::int64_t>(count == 0)) & letter;
-                if (x + n > kMaxPatternSide) {
+                if (x + n > limit) {
                     careful = true;
                     break;
                 }
@@ -175,13 +187,12 @@ public:
     {
         pattern.m_nWidth = width;
         pattern.m_nHeight = height;
-        pattern.m_nStride = kStride;
-        m_cells.resize(static_cast<std::size_t>(height) * kStride);
+        pattern.m_nStride = m_nStride;
+        m_cells.resize(static_cast<std::size_t>(height) * m_nStride);
         pattern.m_cells = std::move(m_cells);
     }
 
 private:
-    static constexpr std::size_t kStride = kMaxPatternSide;
     static constexpr std::int64_t kFillBytes = 16;
     static constexpr std::size_t kBlockBytes = 16;
 #if defined(GW_RLE_BLOCKS)
@@ -215,7 +226,8 @@ private:
     // keeps them; false, and nothing stored, when the block is not for the quick way. The three
     // bytes before p are read too: they lie in the text, and the caller makes sure that a digit
     // just before p is one of a count that no run has taken yet.
-    static bool RunBlock(const char* p, unsigned char* row, std::int64_t& x, std::int64_t& rowRight)
+    static bool RunBlock(
+        const char* p, unsigned char* row, std::int64_t& x, std::int64_t& rowRight, std::int64_t limit)
     {
         const auto load
             = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
@@ -259,7 +271,7 @@ private:
         ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 4));
         ends = _mm_add_epi8(ends, _mm_slli_si128(ends, 8));
         const std::int64_t cells = _mm_extract_epi16(ends, 7) >> 8;
-        if (x + cells > kMaxPatternSide)
+        if (x + cells > limit)
             return false;
 
         // Each byte's fill is its value in all 16 bytes: the values widened to four bytes a lane,
@@ -303,10 +315,22 @@ private:
     // Row y, with room for a store's spill past its end.
     unsigned char* Row(std::int64_t y)
     {
-        const std::size_t needed = (static_cast<std::size_t>(y) + 1) * kStride + kFillBytes;
+        const std::size_t needed = (static_cast<std::size_t>(y) + 1) * m_nStride + kFillBytes;
         if (m_cells.size() < needed)
             m_cells.resize(needed);
-        return &m_cells[static_cast<std::size_t>(y) * kStride];
+        return &m_cells[static_cast<std::size_t>(y) * m_nStride];
+    }
+    // Moves the rows to the layout of the largest pattern.
+    void Widen()
+    {
+        const std::size_t rows = (m_cells.size() + m_nStride - 1) / m_nStride;
+        CPatternCells wide;
+        wide.resize(rows * kMaxPatternSide + kFillBytes);
+        for (std::size_t y = 0; y * m_nStride < m_cells.size(); ++y)
+            std::memcpy(&wide[y * kMaxPatternSide], &m_cells[y * m_nStride],
+                std::min(m_nStride, m_cells.size() - y * m_nStride));
+        m_cells = std::move(wide);
+        m_nStride = kMaxPatternSide;
     }
     // Clears the spill past x and takes the row's live extent.
     void EndRow(unsigned char* row, std::int64_t x, std::int64_t y, std::int64_t rowRight)
@@ -318,7 +342,8 @@ private:
         }
     }
 
-    std::vector<unsigned char> m_cells;
+    CPatternCells m_cells;
+    std::size_t m_nStride = kMaxPatternSide;
     std::int64_t m_nRight = 0;
     std::int64_t m_nBottom = 0;
 };

@@ -130,8 +130,15 @@ bool CDocument::OnNewDocument()
 
 CDocument::OpenResult CDocument::OnOpenDocument(const std::string& path)
 {
+    COpenedFile opened;
+    opened.m_pFile = AfxGetFileSystem().OpenRead(path, &opened.m_nSize, &opened.m_error);
+    return OnOpenDocument(path, std::move(opened));
+}
+
+CDocument::OpenResult CDocument::OnOpenDocument(const std::string& path, COpenedFile opened)
+{
     try {
-        return OpenFile(path);
+        return OpenFile(path, std::move(opened));
     } catch (const std::bad_alloc&) {
         DeleteContents();
         AfxMessageBox(kMsgOpenFailed, kErrorBox);
@@ -139,13 +146,12 @@ CDocument::OpenResult CDocument::OnOpenDocument(const std::string& path)
     }
 }
 
-CDocument::OpenResult CDocument::OpenFile(const std::string& path)
+CDocument::OpenResult CDocument::OpenFile(const std::string& path, COpenedFile opened)
 {
-    CFileError error = CFileError::none;
-    std::uint64_t size = 0;
-    std::unique_ptr<CFile> file = AfxGetFileSystem().OpenRead(path, &size, &error);
+    const std::uint64_t size = opened.m_nSize;
+    std::unique_ptr<CFile> file = std::move(opened.m_pFile);
     if (file == nullptr) {
-        AfxMessageBox(FileErrorMessage(path, error, false), kErrorBox);
+        AfxMessageBox(FileErrorMessage(path, opened.m_error, false), kErrorBox);
         return OpenResult::NotOpened;
     }
 

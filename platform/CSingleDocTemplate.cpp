@@ -35,7 +35,7 @@ std::string CSingleDocTemplate::GetDocString(DocStringIndex index) const
 }
 
 CDocument* CSingleDocTemplate::OpenDocumentFile(
-    const std::string& path, bool makeVisible, OpenOutcome* outcome)
+    const std::string& path, bool makeVisible, OpenOutcome* outcome, COpenedFile* opened)
 {
     OpenOutcome ignored = OpenOutcome::Opened;
     OpenOutcome& result = outcome != nullptr ? *outcome : ignored;
@@ -54,7 +54,10 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(
             return nullptr;
         }
     } else {
-        switch (m_pDocument->OnOpenDocument(path)) {
+        const CDocument::OpenResult read = opened != nullptr
+            ? m_pDocument->OnOpenDocument(path, std::move(*opened))
+            : m_pDocument->OnOpenDocument(path);
+        switch (read) {
         case CDocument::OpenResult::Opened:
             break;
         case CDocument::OpenResult::Rejected:

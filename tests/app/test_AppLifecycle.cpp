@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -426,6 +428,76 @@ TEST_F(AppTest, OpeningTheOpenFileAgainNeitherAsksNorReads)
     EXPECT_EQ(m_app.OpenDocumentFile(path), &Doc());
     EXPECT_TRUE(m_messages.m_messages.empty());
     EXPECT_TRUE(Doc().GetCell(0, 0));
+}
+
+// The system's files, counting the opens for reading of each path.
+class CCountingFiles : public CFileSystem {
+public:
+    explicit CCountingFiles(CFileSystem& files)
+        : m_files(files)
+    { }
+    std::unique_ptr<CFile> OpenRead(const std::string& path, std::uint64_t* size, CFileError* error) override
+    {
+        ++m_opens[path];
+        return m_files.OpenRead(path, size, error);
+    }
+    CFileError Replace(const std::string& path, const CFileWriter& write) override
+    {
+        return m_files.Replace(path, write);
+    }
+    CFileStatus Status(const std::string& path) override { return m_files.Status(path); }
+    std::string CurrentFolder() override { return m_files.CurrentFolder(); }
+
+    std::map<std::string, int> m_opens;
+
+private:
+    CFileSystem& m_files;
+};
+
+TEST_F(AppTest, AFileIsOpenedOnceWhateverItHolds)
+{
+    StartNew();
+    struct Case {
+        const char* name;
+        std::vector<char> bytes;
+        bool opens; // else its read fails, as a board file that is no board or is cut short
+    };
+    const std::string glider = "x = 3, y = 3\nbo$2bo$3o!\n";
+    const std::string gz = GzipText(glider);
+    const std::string letter = "Dear friend, this is no board.";
+    std::vector<char> cut = BoardBytes(10, 10, 3);
+    cut.resize(30);
+    const Case cases[] = {
+        {"board.gwk", BoardBytes(10, 10, 3), true},
+        {"glider.rle", std::vector<char>(glider.begin(), glider.end()), true},
+        {"glider.rle.gz", std::vector<char>(gz.begin(), gz.end()), true},
+        {"letter.gwk", std::vector<char>(letter.begin(), letter.end()), false},
+        {"cut.gwk", cut, false},
+    };
+    CCountingFiles counting(AfxGetFileSystem());
+    const CScopedHook<CFileSystem*> installed(AfxFileSystemHook(), &counting);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteFile(c.name, c.bytes);
+        m_messages.m_messages.clear();
+        if (Doc().IsModified())
+            m_messages.Answer(IDNO);
+        // A failed read replaces the board by a new one, its size asked for (cancelled: 100 x 100).
+        if (!c.opens)
+            ExpectBoardSize(0, 0);
+        const CDocument* opened = m_app.OpenDocumentFile(path);
+        if (c.opens) {
+            EXPECT_NE(opened, nullptr);
+        } else {
+            EXPECT_FALSE(m_messages.m_messages.empty()) << "told why it did not open";
+        }
+        EXPECT_EQ(counting.m_opens[path], 1);
+    }
+    EXPECT_EQ(counting.m_opens[m_dir / "missing.gwk"], 0);
+    m_messages.m_messages.clear();
+    EXPECT_EQ(m_app.OpenDocumentFile(m_dir / "missing.gwk"), nullptr);
+    EXPECT_EQ(counting.m_opens[m_dir / "missing.gwk"], 1);
+    EXPECT_EQ(m_messages.m_messages.size(), 1u);
 }
 
 TEST_F(AppTest, RecentFileEntriesOpenAndLoseFilesThatNoLongerOpen)

@@ -273,6 +273,34 @@ TEST(PatternFormats, AnotherRuleIsReportedAndTheCellsStillRead)
     EXPECT_TRUE(Read("#Life 1.05\n#N\n*").IsConwayRule());
 }
 
+TEST(PatternFormats, AWholeBoardCopyIsReadInTheBoardsLayoutUnlessItsCellsPassIt)
+{
+    const std::string mark = "#C Gridwick whole board 12 x 10, generation 7\nx = 12, y = 10, rule = B3/S23\n";
+    CPattern whole;
+    ASSERT_EQ(ReadPattern(PatternFormat::Rle, mark + "o10bo$$2B9bo7$11bo!", whole), PatternError::None);
+    EXPECT_TRUE(whole.m_bWholeBoard);
+    EXPECT_EQ(whole.m_nStride, 12u);
+    EXPECT_EQ(whole.m_nGeneration, 7);
+    EXPECT_EQ(whole.At(11, 0), 1);
+    EXPECT_EQ(whole.At(0, 2), 2);
+    EXPECT_EQ(whole.At(11, 2), 1);
+    EXPECT_EQ(whole.At(11, 9), 1);
+    EXPECT_EQ(whole.At(0, 1), 0);
+
+    // A run past the stated width, after rows were read in the narrow layout: no whole board,
+    // and the rows read before keep their cells.
+    CPattern wider;
+    ASSERT_EQ(ReadPattern(PatternFormat::Rle, mark + "o10bo$$2B9bo$20bo!", wider), PatternError::None);
+    EXPECT_FALSE(wider.m_bWholeBoard);
+    EXPECT_EQ(wider.m_nWidth, 21);
+    EXPECT_EQ(wider.m_nHeight, 10);
+    EXPECT_EQ(wider.At(11, 0), 1);
+    EXPECT_EQ(wider.At(1, 2), 2);
+    EXPECT_EQ(wider.At(11, 2), 1);
+    EXPECT_EQ(wider.At(20, 3), 1);
+    EXPECT_EQ(wider.At(12, 2), 0);
+}
+
 TEST(PatternFormats, GridSuffixesAreReadWithTheRuleAndNamedWhereTheGridWraps)
 {
     struct Case {
