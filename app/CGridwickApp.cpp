@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <new>
 
 namespace {
@@ -66,13 +67,26 @@ std::string Quoted(const std::string& path)
     return "\"" + ShownText(path) + "\"";
 }
 
-std::string ExtensionOf(const std::string& path)
+// The message that a pattern's grid wraps where Gridwick's board does not.
+std::string GridMessage(const std::string& subject, const CLifeGrid& grid)
 {
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    return path.substr(dot);
+    int name = IDS_PATTERN_GRID_TORUS;
+    switch (grid.GetShape()) {
+    case CLifeGrid::Shape::Plane:
+    case CLifeGrid::Shape::Torus:
+        break;
+    case CLifeGrid::Shape::KleinBottle:
+        name = IDS_PATTERN_GRID_KLEIN_BOTTLE;
+        break;
+    case CLifeGrid::Shape::CrossSurface:
+        name = IDS_PATTERN_GRID_CROSS_SURFACE;
+        break;
+    case CLifeGrid::Shape::Sphere:
+        name = IDS_PATTERN_GRID_SPHERE;
+        break;
+    }
+    return FormatString(
+        IDS_PATTERN_GRID_WRAPS, {subject, LoadString(name), ShownText(std::string(grid.GetSpelling()), 40)});
 }
 
 } // namespace
@@ -96,7 +110,9 @@ bool CGridwickApp::InitInstance(
     m_pDocTemplate = std::make_unique<CSingleDocTemplate>(
         LoadString(IDR_MAINFRAME), [] { return std::make_unique<CGridwickDoc>(); },
         [] { return std::make_unique<CGridwickView>(); }, host);
-    m_pDocTemplate->SetExtraOpenTypes(PatternOpenTypes());
+    std::vector<CFileFilter> openTypes = PatternOpenTypes();
+    openTypes.push_back({LoadString(IDS_PATTERN_GZIP_TYPE), "*.rle.gz *.cells.gz *.lif.gz *.life.gz"});
+    m_pDocTemplate->SetExtraOpenTypes(std::move(openTypes));
 
     RegisterShellFileTypes(GetRegistry(), m_strProgramPath);
     RegisterDesktopFileTypes(GetDesktop(), GetRegistry(), m_strProgramPath);
@@ -186,22 +202,41 @@ CDocument* CGridwickApp::OpenDocumentFile(const std::string& path, bool makeVisi
     if (IsOpenAlready(m_pDocTemplate->GetDocument(), path))
         return m_pDocTemplate->GetDocument();
     std::string text;
-    bool tooLarge = false;
-    bool isPattern = false;
+    bool gzip = false;
+    // The file is opened here once; a board file is read on from this open.
+    COpenedFile board;
+    PatternFileRead read = PatternFileRead::Board;
     try {
-        isPattern = ReadPatternFileText(path, text, &tooLarge);
+        read = ReadPatternFileText(path, text, &gzip, &board);
     } catch (const std::bad_alloc&) {
         AfxMessageBox(LoadString(AFX_IDP_FAILED_TO_OPEN_DOC), kErrorBox);
         return nullptr;
     }
-    const std::string extension = ExtensionOf(path);
-    if (tooLarge && DetectPatternFormat({}, extension)) {
-        AfxMessageBox(FormatString(IDP_PATTERN_FILE_TOO_LARGE, {Quoted(path)}), kErrorBox);
+    const std::string extension = PatternExtensionOf(path);
+    switch (read) {
+    case PatternFileRead::Board:
+        break;
+    case PatternFileRead::TooLarge:
+        // A compressed file is a pattern or nothing; a large one of no pattern type may still be
+        // a board file.
+        if (gzip || DetectPatternFormat({}, extension)) {
+            AfxMessageBox(FormatString(IDP_PATTERN_FILE_TOO_LARGE, {Quoted(path)}), kErrorBox);
+            return nullptr;
+        }
+        break;
+    case PatternFileRead::Damaged:
+        AfxMessageBox(FormatString(IDP_PATTERN_DAMAGED, {Quoted(path)}), kErrorBox);
         return nullptr;
+    case PatternFileRead::Text:
+        if (gzip || DetectPatternFormat(text, extension))
+            return OpenPattern(text, extension, Quoted(path), makeVisible);
+        // No pattern: the board open reads the same bytes and says what they are not.
+        board = OpenedFileOfText(std::move(text));
+        break;
     }
-    if (isPattern && DetectPatternFormat(text, extension))
-        return OpenPattern(text, extension, Quoted(path), makeVisible);
-    return m_pDocTemplate->OpenDocumentFile(path, makeVisible);
+    // A read that failed midway handed nothing on: the board open tries the file afresh.
+    const bool handedOn = board.m_pFile != nullptr || board.m_error != CFileError::none;
+    return m_pDocTemplate->OpenDocumentFile(path, makeVisible, nullptr, handedOn ? &board : nullptr);
 }
 
 CDocument* CGridwickApp::OpenPatternText(const std::string& text)
@@ -219,15 +254,10 @@ CDocument* CGridwickApp::OpenPatternText(const std::string& text)
 CDocument* CGridwickApp::OpenPattern(
     std::string_view text, std::string_view extension, const std::string& subject, bool makeVisible)
 {
-    const std::optional<PatternFormat> format = DetectPatternFormat(text, extension);
-    if (!format) {
-        AfxMessageBox(FormatString(IDP_NOT_A_PATTERN, {subject}), kErrorBox);
-        return nullptr;
-    }
     CPattern pattern;
     PatternError error = PatternError::None;
     try {
-        error = ReadPattern(*format, text, pattern);
+        error = ReadPatternText(text, extension, pattern);
     } catch (const std::bad_alloc&) {
         AfxMessageBox(LoadString(AFX_IDP_FAILED_TO_OPEN_DOC), kErrorBox);
         return nullptr;
@@ -248,9 +278,16 @@ CDocument* CGridwickApp::OpenPattern(
     CDocument* pDoc = m_pDocTemplate->OpenDocumentWith(
         [&pattern](CDocument& doc) { return static_cast<CGridwickDoc&>(doc).LoadPattern(pattern); },
         makeVisible);
-    if (pDoc != nullptr && !pattern.m_bConwayRule)
-        AfxMessageBox(FormatString(IDP_PATTERN_RULE, {subject, ShownText(pattern.m_strRule, 40)}),
-            MB_OK | MB_ICONINFORMATION);
+    if (pDoc == nullptr)
+        return nullptr;
+    // What the board cannot follow, in one message: a rule other than Conway's, a grid that wraps.
+    std::string notes;
+    if (!pattern.IsConwayRule())
+        notes = FormatString(IDP_PATTERN_RULE, {subject, ShownText(std::string(pattern.m_rule), 40)});
+    if (pattern.m_grid.Wraps())
+        notes += (notes.empty() ? "" : "\n") + GridMessage(subject, pattern.m_grid);
+    if (!notes.empty())
+        AfxMessageBox(notes, MB_OK | MB_ICONINFORMATION);
     return pDoc;
 }
 

@@ -251,7 +251,7 @@ bool CGridwickApp::RestoreRecoveryCopy(const CRecoveryCopy& copy)
 {
     // The copy is read as a board file is, but neither its name nor the recent-file list change.
     CSingleDocTemplate::OpenOutcome outcome = CSingleDocTemplate::OpenOutcome::Opened;
-    CDocument* pDoc = m_pDocTemplate->OpenDocumentFile(copy.m_strFile, true, &outcome, false);
+    CDocument* pDoc = m_pDocTemplate->OpenDocumentFile(copy.m_strFile, true, &outcome, nullptr, false);
     if (pDoc == nullptr || outcome != CSingleDocTemplate::OpenOutcome::Opened) {
         if (pDoc != nullptr)
             pDoc->ClearPathName();

@@ -15,11 +15,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <random>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -62,6 +64,16 @@ void SaveRandomBoard(const std::string& path)
     CGridwickDoc doc;
     FillRandomBoard(doc);
     doc.OnSaveDocument(path);
+}
+
+// Opens the RLE file at path into doc as Gridwick opens a pattern file.
+bool OpenRleCopy(const std::string& path, CGridwickDoc& doc)
+{
+    std::string text;
+    CPattern pattern;
+    return ReadPatternFileText(path, text) == PatternFileRead::Text
+        && ReadPatternText(text, ".rle", pattern) == PatternError::None && pattern.m_bWholeBoard
+        && doc.LoadPattern(pattern);
 }
 
 // The random board as Gridwick writes its whole-board RLE copy.
@@ -109,16 +121,71 @@ void BM_OpenRleCopy2000(benchmark::State& state)
     }
     CGridwickDoc doc;
     for (auto _ : state) {
-        std::string text;
-        bool tooLarge = false;
-        CPattern pattern;
-        const std::optional<PatternFormat> format
-            = ReadPatternFileText(path, text, &tooLarge) ? DetectPatternFormat(text, ".rle") : std::nullopt;
-        if (!format || ReadPattern(*format, text, pattern) != PatternError::None || !pattern.m_bWholeBoard
-            || !doc.LoadPattern(pattern))
+        if (!OpenRleCopy(path, doc))
             state.SkipWithError("open failed");
     }
     ReportPeakMemory(state);
+}
+
+// The pattern open beside the load, warm, in one run: each set times (in processor time) 20 loads of the
+// board file and 20 opens of its RLE copy, one after the other, and takes the median of each. The allocator
+// keeps what is freed in its heap (fixed thresholds, for this benchmark and those after it), so
+// that neither time depends on whether it hands back memory it has or maps fresh pages.
+void BM_RleOpenAgainstLoad(benchmark::State& state)
+{
+    ::mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    const CTempDir folder("gw_bench_io");
+    const std::string board = folder / "bench.gwk";
+    const std::string rle = folder / "bench.rle";
+    SaveRandomBoard(board);
+    {
+        const std::string text = RandomBoardRle();
+        std::ofstream(rle, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    CGridwickDoc doc;
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    // The thread's processor time: the machine's other work does not count.
+    const auto cpuMs = [] {
+        timespec now{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    };
+    const auto timeMs = [&cpuMs](const std::function<bool()>& run) {
+        const double start = cpuMs();
+        const bool done = run();
+        return done ? cpuMs() - start : -1.0;
+    };
+    std::vector<double> loads, opens, ratios;
+    for (auto _ : state) {
+        std::vector<double> load, open;
+        for (int i = 0; i < 20; ++i) {
+            load.push_back(
+                timeMs([&] { return doc.OnOpenDocument(board) == CDocument::OpenResult::Opened; }));
+            open.push_back(timeMs([&] { return OpenRleCopy(rle, doc); }));
+        }
+        if (*std::min_element(load.begin(), load.end()) < 0
+            || *std::min_element(open.begin(), open.end()) < 0) {
+            state.SkipWithError("load or open failed");
+            return;
+        }
+        loads.push_back(median(load));
+        opens.push_back(median(open));
+        ratios.push_back(opens.back() / loads.back());
+        state.SetIterationTime(opens.back() / 1e3);
+    }
+    const auto report = [&state](const std::string& name, std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        state.counters[name + "_min"] = v.front();
+        state.counters[name + "_med"] = v[v.size() / 2];
+        state.counters[name + "_max"] = v.back();
+    };
+    report("load_ms", loads);
+    report("open_ms", opens);
+    report("ratio", ratios);
 }
 
 // The RLE reader alone, on the text that BM_OpenRleCopy2000 opens, already in memory.
@@ -324,6 +391,7 @@ BENCHMARK(BM_SaveBoard2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBoard2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenRleCopy2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRleCopy2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RleOpenAgainstLoad)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstOpenInFreshProcess2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_CopyBoardFileBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RejectHugeMagic)->Unit(benchmark::kMicrosecond);

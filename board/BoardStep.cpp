@@ -470,8 +470,11 @@ StepChanges StepBoardWithoutTracking(
     return StepVersionOf<false>(version, cells, scratch, width, height);
 }
 
-StepChanges StepBoard(unsigned char* cells, unsigned char* scratch, int width, int height)
+StepChanges StepBoard(
+    unsigned char* cells, unsigned char* scratch, int width, int height, const CLifeRule& rule)
 {
+    if (!rule.IsConway())
+        return StepBoardByRule(cells, scratch, width, height, rule);
     static const StepVersion widest = IsStepVersionAvailable(StepVersion::Avx512) ? StepVersion::Avx512
         : IsStepVersionAvailable(StepVersion::Avx2)                               ? StepVersion::Avx2
                                                                                   : StepVersion::Sse2;

@@ -119,7 +119,7 @@ void CGridwickDoc::NextGeneration()
     m_lastStepChanges = {};
     if (!IsBoardReady())
         return;
-    m_lastStepChanges = StepBoard(m_pCells, m_pCounts, m_nWidth, m_nHeight);
+    m_lastStepChanges = StepBoard(m_pCells, m_pCounts, m_nWidth, m_nHeight, m_rule);
     // The counter has no upper bound check: past the largest value it wraps to the smallest,
     // as 32-bit arithmetic does, rather than overflowing.
     m_nGeneration = static_cast<int>(static_cast<unsigned>(m_nGeneration) + 1u);
@@ -222,7 +222,7 @@ void CGridwickDoc::Serialize(CArchive& ar)
     ReportNewBoard();
 }
 
-bool CGridwickDoc::LoadPattern(const CPattern& pattern)
+bool CGridwickDoc::LoadPattern(CPattern& pattern)
 {
     int width = pattern.m_nWidth;
     int height = pattern.m_nHeight;
@@ -238,19 +238,35 @@ bool CGridwickDoc::LoadPattern(const CPattern& pattern)
         left = (width - pattern.m_nWidth) / 2;
         top = (height - pattern.m_nHeight) / 2;
     }
+    const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    // Cells read in the board's layout become the board as they are.
+    const bool takeOver = pattern.m_bWholeBoard && pattern.m_nStride == static_cast<std::size_t>(width)
+        && pattern.m_cells.size() >= n;
     DeleteContents();
     m_nWidth = width;
     m_nHeight = height;
-    AllocateBoard();
+    if (takeOver) {
+        m_pCells = pattern.m_cells.release();
+        m_pCounts = static_cast<unsigned char*>(s_pfnAllocateBoard(n));
+        if (m_pCounts == nullptr) {
+            FreeBoard();
+            m_nWidth = 0;
+            m_nHeight = 0;
+            AfxMessageBox(kMsgOutOfMemory, MB_OK | MB_ICONERROR);
+        }
+    } else {
+        AllocateBoard();
+    }
     ClearPathName();
     m_nGeneration = pattern.m_bWholeBoard ? pattern.m_nGeneration : 0;
     if (!IsBoardReady())
         return false;
-    for (int y = 0; y < pattern.m_nHeight; ++y)
-        std::memcpy(m_pCells + static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width)
-                + static_cast<std::size_t>(left),
-            &pattern.m_cells[static_cast<std::size_t>(y) * pattern.m_nStride],
-            static_cast<std::size_t>(pattern.m_nWidth));
+    if (!takeOver)
+        for (int y = 0; y < pattern.m_nHeight; ++y)
+            std::memcpy(m_pCells + static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width)
+                    + static_cast<std::size_t>(left),
+                &pattern.m_cells[static_cast<std::size_t>(y) * pattern.m_nStride],
+                static_cast<std::size_t>(pattern.m_nWidth));
     SetModifiedFlag(true);
     RefreshTitle();
     ReportNewBoard();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/BoardStep.h"
+#include "board/CLifeRule.h"
 #include "platform/CDocument.h"
 
 #include <cstddef>
@@ -42,9 +43,12 @@ public:
     // Stores 1 or 0 and restarts the generation count, marks the document modified and refreshes
     // the title, even when the cell already held that value. Does nothing outside the board.
     void SetCell(int x, int y, int alive);
-    // One step of the game. The border ring follows the rule with its interior neighbours but
-    // never counts as a neighbour itself; a count of exactly 2 keeps the cell's byte as it is.
+    // One step of the game by GetRule. The border ring follows the rule with its interior
+    // neighbours but never counts as a neighbour itself; under Conway's rule a count of exactly 2
+    // keeps the cell's byte as it is.
     void NextGeneration();
+    // The rule NextGeneration steps by: Conway's, whatever rule a loaded pattern names.
+    const CLifeRule& GetRule() const { return m_rule; }
     // The cells whose byte the last NextGeneration changed, as a block (empty when none changed
     // or there was no board); only meaningful until the cells change otherwise.
     const StepChanges& GetLastStepChanges() const { return m_lastStepChanges; }
@@ -53,9 +57,10 @@ public:
 
     // Replaces the board by pattern as a new untitled, modified board: a whole-board copy at its
     // own size and generation, any other pattern in the middle of a board with a margin on each
-    // side (10 to 2000 a side) at generation 0. False, with the memory message shown and no
-    // board left, when the board cannot be allocated.
-    bool LoadPattern(const CPattern& pattern);
+    // side (10 to 2000 a side) at generation 0. Cells that the reader laid out as the board's
+    // (a whole-board RLE copy) become the board without a copy: pattern loses them. False, with
+    // the memory message shown and no board left, when the board cannot be allocated.
+    bool LoadPattern(CPattern& pattern);
 
     // Save As writes copies as RLE, plaintext and Life 1.06, in that order.
     std::vector<CFileFilter> GetCopyTypes() const override;
@@ -63,8 +68,8 @@ public:
     // other than 0 and 1, which they cannot keep.
     bool SaveCopyAs(const std::string& path, std::size_t type) override;
 
-    // Source of both arrays: answers bytes zeroed bytes released with std::free, or null when
-    // there is no memory; std::calloc unless a test replaces it.
+    // Source of both arrays (but cells that LoadPattern takes over): answers bytes zeroed bytes released with
+    // std::free, or null when there is no memory; std::calloc unless a test replaces it.
     using BoardAllocator = void* (*)(std::size_t bytes);
     static BoardAllocator s_pfnAllocateBoard;
 
@@ -84,4 +89,5 @@ private:
 
     bool m_bAppLocked = false;
     StepChanges m_lastStepChanges;
+    CLifeRule m_rule = CLifeRule::Conway();
 };

@@ -139,8 +139,15 @@ bool CDocument::OnNewDocument()
 
 CDocument::OpenResult CDocument::OnOpenDocument(const std::string& path, bool addToRecentFiles)
 {
+    COpenedFile opened;
+    opened.m_pFile = AfxGetFileSystem().OpenRead(path, &opened.m_nSize, &opened.m_error);
+    return OnOpenDocument(path, std::move(opened), addToRecentFiles);
+}
+
+CDocument::OpenResult CDocument::OnOpenDocument(const std::string& path, COpenedFile opened, bool addToRecentFiles)
+{
     try {
-        return OpenFile(path, addToRecentFiles);
+        return OpenFile(path, std::move(opened), addToRecentFiles);
     } catch (const std::bad_alloc&) {
         DeleteContents();
         AfxMessageBox(LoadString(AFX_IDP_FAILED_TO_OPEN_DOC), kErrorBox);
@@ -148,13 +155,12 @@ CDocument::OpenResult CDocument::OnOpenDocument(const std::string& path, bool ad
     }
 }
 
-CDocument::OpenResult CDocument::OpenFile(const std::string& path, bool addToRecentFiles)
+CDocument::OpenResult CDocument::OpenFile(const std::string& path, COpenedFile opened, bool addToRecentFiles)
 {
-    CFileError error = CFileError::none;
-    std::uint64_t size = 0;
-    std::unique_ptr<CFile> file = AfxGetFileSystem().OpenRead(path, &size, &error);
+    const std::uint64_t size = opened.m_nSize;
+    std::unique_ptr<CFile> file = std::move(opened.m_pFile);
     if (file == nullptr) {
-        AfxMessageBox(FileErrorMessage(path, error, false), kErrorBox);
+        AfxMessageBox(FileErrorMessage(path, opened.m_error, false), kErrorBox);
         return OpenResult::NotOpened;
     }
 

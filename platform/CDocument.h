@@ -1,11 +1,22 @@
 #pragma once
 
 #include "platform/CCmdTarget.h"
+#include "platform/FileSystem.h"
 #include "platform/Services.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+// A file that a caller has opened for reading already (or why it did not open), handed to the
+// document's open so that the file is opened once: its reads start at its first byte.
+struct COpenedFile {
+    std::unique_ptr<CFile> m_pFile; // null when the open failed
+    CFileError m_error = CFileError::none; // why it failed
+    std::uint64_t m_nSize = 0;
+};
 
 class CArchive;
 class CObject;
@@ -86,6 +97,8 @@ public:
     // and reads it with Serialize; a 0-byte file is not read. Reports every failure itself; a
     // failed allocation fails the open with the memory message.
     virtual OpenResult OnOpenDocument(const std::string& path, bool addToRecentFiles = true);
+    // OnOpenDocument with the file at path opened already, as opened tells.
+    OpenResult OnOpenDocument(const std::string& path, COpenedFile opened, bool addToRecentFiles = true);
     // Writes the document to path, or through a symbolic link at path to the file it names
     // (which need not exist), through the file system's Replace: a failure leaves the file as it
     // was. A file the user may not write is refused. On success clears
@@ -124,7 +137,7 @@ protected:
     std::string m_strPathName;
 
 private:
-    OpenResult OpenFile(const std::string& path, bool addToRecentFiles);
+    OpenResult OpenFile(const std::string& path, COpenedFile opened, bool addToRecentFiles);
     bool SaveFile(const std::string& path);
 
     const CSingleDocTemplate* m_pDocTemplate = nullptr;

@@ -35,7 +35,7 @@ std::string CSingleDocTemplate::GetDocString(DocStringIndex index) const
 }
 
 CDocument* CSingleDocTemplate::OpenDocumentFile(
-    const std::string& path, bool makeVisible, OpenOutcome* outcome, bool addToRecentFiles)
+    const std::string& path, bool makeVisible, OpenOutcome* outcome, COpenedFile* opened, bool addToRecentFiles)
 {
     OpenOutcome ignored = OpenOutcome::Opened;
     OpenOutcome& result = outcome != nullptr ? *outcome : ignored;
@@ -54,7 +54,10 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(
             return nullptr;
         }
     } else {
-        switch (m_pDocument->OnOpenDocument(path, addToRecentFiles)) {
+        const CDocument::OpenResult read = opened != nullptr
+            ? m_pDocument->OnOpenDocument(path, std::move(*opened), addToRecentFiles)
+            : m_pDocument->OnOpenDocument(path, addToRecentFiles);
+        switch (read) {
         case CDocument::OpenResult::Opened:
             break;
         case CDocument::OpenResult::Rejected:

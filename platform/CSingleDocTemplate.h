@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct COpenedFile;
+
 class CDocument;
 class CFrameHost;
 class CFrameWnd;
@@ -66,10 +68,11 @@ public:
     // as it was; a read that failed replaces it by a new document (board-size dialog); a frame
     // made for this call is destroyed on either. A file whose contents the document rejects
     // leaves its untitled replacement board, not modified and not in the recent-file list: that
-    // counts as opened. *outcome tells which of these happened. addToRecentFiles false leaves the
-    // recent-file list as it is.
+    // counts as opened. *outcome tells which of these happened. With opened, the file at path is
+    // read from there instead of being opened again. addToRecentFiles false leaves the recent-file
+    // list as it is.
     CDocument* OpenDocumentFile(const std::string& path, bool makeVisible = true,
-        OpenOutcome* outcome = nullptr, bool addToRecentFiles = true);
+        OpenOutcome* outcome = nullptr, COpenedFile* opened = nullptr, bool addToRecentFiles = true);
 
     // Fills the one document by fill instead of from a file, as an open does: a modified
     // document is offered for saving first, document, view and frame are created the first time,

@@ -12,6 +12,14 @@ constexpr int IDD_DISPLAY_SETTINGS = 131;
 
 // Strings.
 constexpr int IDP_OLE_INIT_FAILED = 100;
+// Life patterns: the grids that wrap (%1 the file or the dropped text, %2 the grid, %3 its suffix
+// as written), and the open dialog's type of compressed patterns.
+constexpr int IDS_PATTERN_GRID_WRAPS = 20300;
+constexpr int IDS_PATTERN_GRID_TORUS = 20301;
+constexpr int IDS_PATTERN_GRID_KLEIN_BOTTLE = 20302;
+constexpr int IDS_PATTERN_GRID_CROSS_SURFACE = 20303;
+constexpr int IDS_PATTERN_GRID_SPHERE = 20304;
+constexpr int IDS_PATTERN_GZIP_TYPE = 20305;
 // Recovery copies: the count of the others after the question for the newest (%1: the count),
 // the question to discard all that are left (%1: their count), and the copies that could not be
 // removed (%1: their count, %2: the folder).

@@ -20,6 +20,14 @@ const StringEntry kStrings[] = {
     {IDS_RECOVERY_NOT_DISCARDED,
         "%1 changes that were not saved could not be discarded: the folder %2 cannot be written to.\n"
         "They will not be offered again."},
+    {IDS_PATTERN_GRID_WRAPS,
+        "The pattern of %1 is for a grid that wraps, %2 (%3). Gridwick's board does not wrap at its "
+        "edges: the cells are opened, and what reaches an edge runs differently."},
+    {IDS_PATTERN_GRID_TORUS, "a torus"},
+    {IDS_PATTERN_GRID_KLEIN_BOTTLE, "a Klein bottle"},
+    {IDS_PATTERN_GRID_CROSS_SURFACE, "a cross-surface"},
+    {IDS_PATTERN_GRID_SPHERE, "a sphere"},
+    {IDS_PATTERN_GZIP_TYPE, "Compressed patterns (*.rle.gz *.cells.gz *.lif.gz *.life.gz)"},
     {IDS_FILTER_RLE, "RLE pattern (*.rle)"},
     {IDS_FILTER_CELLS, "Plaintext pattern (*.cells)"},
     {IDS_FILTER_LIFE_OPEN, "Life 1.06/1.05 pattern (*.lif *.life)"},

@@ -18,6 +18,14 @@ const StringEntry kStrings[] = {
     {IDS_RECOVERY_NOT_DISCARDED,
         "保存されなかった変更 %1 件を破棄できませんでした。ﾌｫﾙﾀﾞ %2 に書き込めません。\n"
         "次回からは確認しません。"},
+    {IDS_PATTERN_GRID_WRAPS,
+        "%1 のﾊﾟﾀｰﾝは端のつながった盤面、%2 (%3) のものです。Gridwick の盤面は端でつながっていません。"
+        "ｾﾙはそのまま開きますが、端に届いたところからは違う動きになります。"},
+    {IDS_PATTERN_GRID_TORUS, "ﾄｰﾗｽ"},
+    {IDS_PATTERN_GRID_KLEIN_BOTTLE, "ｸﾗｲﾝの壺"},
+    {IDS_PATTERN_GRID_CROSS_SURFACE, "ｸﾛｽｻｰﾌｪｽ"},
+    {IDS_PATTERN_GRID_SPHERE, "球面"},
+    {IDS_PATTERN_GZIP_TYPE, "圧縮されたﾊﾟﾀｰﾝ (*.rle.gz *.cells.gz *.lif.gz *.life.gz)"},
     {IDS_FILTER_RLE, "RLE ﾊﾟﾀｰﾝ (*.rle)"},
     {IDS_FILTER_CELLS, "ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)"},
     {IDS_FILTER_LIFE_OPEN, "Life 1.06/1.05 ﾊﾟﾀｰﾝ (*.lif *.life)"},

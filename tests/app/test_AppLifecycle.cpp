@@ -7,6 +7,7 @@
 #include "platform/MemoryRegistry.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
+#include "tests/support/Gzip.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fakes/FakeDesktopIntegration.h"
 #include "tests/support/fakes/FakeMessageService.h"
@@ -20,6 +21,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -427,6 +430,76 @@ TEST_F(AppTest, OpeningTheOpenFileAgainNeitherAsksNorReads)
     EXPECT_TRUE(Doc().GetCell(0, 0));
 }
 
+// The system's files, counting the opens for reading of each path.
+class CCountingFiles : public CFileSystem {
+public:
+    explicit CCountingFiles(CFileSystem& files)
+        : m_files(files)
+    { }
+    std::unique_ptr<CFile> OpenRead(const std::string& path, std::uint64_t* size, CFileError* error) override
+    {
+        ++m_opens[path];
+        return m_files.OpenRead(path, size, error);
+    }
+    CFileError Replace(const std::string& path, const CFileWriter& write) override
+    {
+        return m_files.Replace(path, write);
+    }
+    CFileStatus Status(const std::string& path) override { return m_files.Status(path); }
+    std::string CurrentFolder() override { return m_files.CurrentFolder(); }
+
+    std::map<std::string, int> m_opens;
+
+private:
+    CFileSystem& m_files;
+};
+
+TEST_F(AppTest, AFileIsOpenedOnceWhateverItHolds)
+{
+    StartNew();
+    struct Case {
+        const char* name;
+        std::vector<char> bytes;
+        bool opens; // else its read fails, as a board file that is no board or is cut short
+    };
+    const std::string glider = "x = 3, y = 3\nbo$2bo$3o!\n";
+    const std::string gz = GzipText(glider);
+    const std::string letter = "Dear friend, this is no board.";
+    std::vector<char> cut = BoardBytes(10, 10, 3);
+    cut.resize(30);
+    const Case cases[] = {
+        {"board.gwk", BoardBytes(10, 10, 3), true},
+        {"glider.rle", std::vector<char>(glider.begin(), glider.end()), true},
+        {"glider.rle.gz", std::vector<char>(gz.begin(), gz.end()), true},
+        {"letter.gwk", std::vector<char>(letter.begin(), letter.end()), false},
+        {"cut.gwk", cut, false},
+    };
+    CCountingFiles counting(AfxGetFileSystem());
+    const CScopedHook<CFileSystem*> installed(AfxFileSystemHook(), &counting);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteFile(c.name, c.bytes);
+        m_messages.m_messages.clear();
+        if (Doc().IsModified())
+            m_messages.Answer(IDNO);
+        // A failed read replaces the board by a new one, its size asked for (cancelled: 100 x 100).
+        if (!c.opens)
+            ExpectBoardSize(0, 0);
+        const CDocument* opened = m_app.OpenDocumentFile(path);
+        if (c.opens) {
+            EXPECT_NE(opened, nullptr);
+        } else {
+            EXPECT_FALSE(m_messages.m_messages.empty()) << "told why it did not open";
+        }
+        EXPECT_EQ(counting.m_opens[path], 1);
+    }
+    EXPECT_EQ(counting.m_opens[m_dir / "missing.gwk"], 0);
+    m_messages.m_messages.clear();
+    EXPECT_EQ(m_app.OpenDocumentFile(m_dir / "missing.gwk"), nullptr);
+    EXPECT_EQ(counting.m_opens[m_dir / "missing.gwk"], 1);
+    EXPECT_EQ(m_messages.m_messages.size(), 1u);
+}
+
 TEST_F(AppTest, RecentFileEntriesOpenAndLoseFilesThatNoLongerOpen)
 {
     const std::string a = WriteFile("a.gwk", BoardBytes(10, 10, 1));
@@ -552,7 +625,7 @@ TEST_F(AppTest, OpenListsThePatternTypesAfterBoardFilesAndOpensAPatternAsANewUnt
 
     EXPECT_EQ(m_files.LastTypeNames(),
         (std::vector<std::string>{"Gridwick ﾌｧｲﾙ (*.gwk)", "RLE ﾊﾟﾀｰﾝ (*.rle)", "ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)",
-            "Life 1.06/1.05 ﾊﾟﾀｰﾝ (*.lif *.life)"}));
+            "Life 1.06/1.05 ﾊﾟﾀｰﾝ (*.lif *.life)", LoadString(IDS_PATTERN_GZIP_TYPE)}));
     // A 3 x 3 pattern gets a margin of 10 on each side: 23 x 23, the glider from (10, 10).
     EXPECT_EQ(Doc().m_nWidth, 23);
     EXPECT_EQ(Doc().m_nHeight, 23);
@@ -616,6 +689,57 @@ TEST_F(AppTest, ARefusedPatternLeavesTheDocumentAsItWas)
         EXPECT_EQ(Doc().m_nWidth, 30);
         EXPECT_EQ(LiveCells(Doc()), (std::vector<std::pair<int, int>>{{4, 5}}));
         EXPECT_TRUE(Doc().IsModified());
+    }
+}
+
+TEST_F(AppTest, PatternsAsTheWorldWritesThemOpenAndWhatTheBoardCannotFollowIsTold)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t liveCells; // 0: refused
+        std::vector<std::string> messages; // with %1 for the quoted path
+    };
+    const std::string torusNote = "%1 のﾊﾟﾀｰﾝは端のつながった盤面、ﾄｰﾗｽ (T72,48) のものです。Gridwick "
+                                  "の盤面は端でつながっていません。ｾﾙはそのまま開きますが、"
+                                  "端に届いたところからは違う動きになります。";
+    const Case cases[] = {
+        {"torus.rle", "x = 3, y = 3, rule = B3/S23:T72,48\nbo$2bo$3o!\n", 5, {torusNote}},
+        {"plane.rle", "x = 3, y = 3, rule = B3/S23:P72,48\nbo$2bo$3o!\n", 5, {}},
+        {"klein.rle", "x = 3, y = 3, rule = LifeHistory:K40*,20\nA.B$2.C$3D!\n", 6,
+            {"%1 のﾙｰﾙ LifeHistory:K40*,20 はｺﾝｳｪｲのﾙｰﾙ (B3/S23) ではありません。Gridwick "
+             "はｺﾝｳｪｲのﾙｰﾙで世代を進めます。\n%1 のﾊﾟﾀｰﾝは端のつながった盤面、ｸﾗｲﾝの壺 (K40*,20) "
+             "のものです。Gridwick の盤面は端でつながっていません。ｾﾙはそのまま開きますが、"
+             "端に届いたところからは違う動きになります。"}},
+        {"acorn.lif", "#Life 1.05\r\n#D Acorn\r\n#N\r\n#P\r\n.*\r\n...*\r\n**..***\r\n", 7, {}},
+        {"glider.rle.gz", GzipText("x = 3, y = 3, rule = B3/S23:T72,48\nbo$2bo$3o!\n"), 5, {torusNote}},
+        {"letter.rle", "Dear friend,\nhere is a glider for you.\n", 0,
+            {"%1 はﾗｲﾌｹﾞｰﾑのﾊﾟﾀｰﾝではありません。"}},
+        {"broken.rle.gz", GzipText("bo$2bo$3o!").substr(0, 12), 0,
+            {"%1 はﾊﾟﾀｰﾝとして壊れているため、開けません。"}},
+    };
+    StartNew();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.m_messages.clear();
+        if (c.liveCells != 0 && Doc().IsModified())
+            m_messages.Answer(IDNO); // the board before is not saved
+        const std::string path = WriteFile(c.name, std::vector<char>(c.bytes.begin(), c.bytes.end()));
+        CDocument* opened = m_app.OpenDocumentFile(path);
+        EXPECT_EQ(opened != nullptr, c.liveCells != 0);
+        std::vector<std::string> messages = m_messages.Texts();
+        if (!messages.empty() && messages.front().ends_with("への変更を保存しますか?"))
+            messages.erase(messages.begin());
+        std::vector<std::string> expected;
+        for (std::string message : c.messages) {
+            for (std::size_t at; (at = message.find("%1")) != std::string::npos;)
+                message.replace(at, 2, "\"" + path + "\"");
+            expected.push_back(message);
+        }
+        EXPECT_EQ(messages, expected);
+        if (c.liveCells != 0) {
+            EXPECT_EQ(LiveCells(Doc()).size(), c.liveCells);
+        }
     }
 }
 

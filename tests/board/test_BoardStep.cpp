@@ -236,3 +236,61 @@ TEST(BoardStep, WithoutABoardNothingChanges)
 }
 
 } // namespace
+
+namespace {
+
+// The rule as a value: birth and survival counts as stated, for rules other than Conway's too.
+void ReferenceStepByRule(std::vector<unsigned char>& cells, int width, int height, const CLifeRule& rule)
+{
+    std::vector<int> counts(cells.size(), 0);
+    for (int y = 1; y <= height - 2; ++y)
+        for (int x = 1; x <= width - 2; ++x)
+            if (cells[y * width + x] != 0)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (dx != 0 || dy != 0)
+                            ++counts[(y + dy) * width + (x + dx)];
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const bool born = (rule.Birth() >> counts[i] & 1u) != 0;
+        const bool survives = (rule.Survival() >> counts[i] & 1u) != 0;
+        if (cells[i] == 0)
+            cells[i] = born ? 1 : 0;
+        else if (!survives)
+            cells[i] = 0;
+        else if (born)
+            cells[i] = 1;
+    }
+}
+
+} // namespace
+
+TEST(BoardStep, TheStepTakesTheRuleAsAValue)
+{
+    std::mt19937 rng(29);
+    const CLifeRule rules[] = {CLifeRule::Conway(), *CLifeRule::Parse("B36/S23"), *CLifeRule::Parse("B2/S"),
+        *CLifeRule::Parse("B3678/S34678"), *CLifeRule::Parse("B0/S8")};
+    for (const CLifeRule& rule : rules) {
+        SCOPED_TRACE(rule.Format());
+        for (const auto& [width, height] : {std::pair{40, 30}, std::pair{10, 10}, std::pair{67, 5}}) {
+            std::vector<unsigned char> cells = RandomBoard(rng, width, height, 35);
+            std::vector<unsigned char> expected = cells;
+            std::vector<unsigned char> scratch(cells.size());
+            for (int generation = 0; generation < 4; ++generation) {
+                ReferenceStepByRule(expected, width, height, rule);
+                StepBoard(cells.data(), scratch.data(), width, height, rule);
+                ASSERT_EQ(cells, expected) << width << " x " << height << ", generation " << generation;
+            }
+        }
+    }
+    // Conway's rule by the counting step gives what the vector step gives, block of changes too.
+    std::vector<unsigned char> vector = RandomBoard(rng, 80, 60, 30);
+    std::vector<unsigned char> counting = vector;
+    std::vector<unsigned char> scratch(vector.size());
+    const StepChanges fast = StepBoard(vector.data(), scratch.data(), 80, 60, CLifeRule::Conway());
+    const StepChanges slow = StepBoardByRule(counting.data(), scratch.data(), 80, 60, CLifeRule::Conway());
+    EXPECT_EQ(vector, counting);
+    EXPECT_EQ(fast.top, slow.top);
+    EXPECT_EQ(fast.bottom, slow.bottom);
+    EXPECT_LE(fast.left, slow.left);
+    EXPECT_GE(fast.right, slow.right);
+}

@@ -86,7 +86,7 @@ TEST(PatternFormats, EveryFormatAndItsOddCornersReadTheGlider)
         EXPECT_EQ(DetectPatternFormat(c.text, c.extension), c.format);
         const CPattern p = Read(c.text, c.extension);
         EXPECT_EQ(Rows(p), kGlider);
-        EXPECT_TRUE(p.m_bConwayRule);
+        EXPECT_TRUE(p.IsConwayRule());
         EXPECT_FALSE(p.m_bWholeBoard);
     }
 }
@@ -245,22 +245,143 @@ TEST(PatternFormats, TheLargestPatternReadsAndNothingLarger)
 TEST(PatternFormats, ConwaysRuleIsKnownInAnyOfItsSpellings)
 {
     for (const char* rule : {"B3/S23", "b3/s23", "B3S23", "S23/B3", "23/3", "B3/S32", " B3 / S23 ", "Conway",
-             "Life", "B3/S23:T100,100", ""})
-        EXPECT_TRUE(IsConwayRule(rule)) << rule;
-    for (const char* rule :
-        {"B36/S23", "23/36", "B3/S234", "B2/S", "3/23", "B3/S23/x", "Highlife", "B3/S239"})
-        EXPECT_FALSE(IsConwayRule(rule)) << rule;
+             "Life", "B3/S23:T100,100", ""}) {
+        const std::optional<CLifeRule> parsed = CLifeRule::Parse(rule);
+        ASSERT_TRUE(parsed.has_value()) << rule;
+        EXPECT_TRUE(parsed->IsConway()) << rule;
+    }
+    for (const char* rule : {"B36/S23", "23/36", "B3/S234", "B2/S", "3/23"}) {
+        const std::optional<CLifeRule> parsed = CLifeRule::Parse(rule);
+        ASSERT_TRUE(parsed.has_value()) << rule;
+        EXPECT_FALSE(parsed->IsConway()) << rule;
+    }
+    for (const char* rule : {"B3/S23/x", "Highlife", "B3/S239", "LifeHistory"})
+        EXPECT_FALSE(CLifeRule::Parse(rule).has_value()) << rule;
+    EXPECT_EQ(CLifeRule::Parse("23/36")->Format(), "B36/S23");
+    EXPECT_EQ(CLifeRule::Conway().Format(), "B3/S23");
 }
 
 TEST(PatternFormats, AnotherRuleIsReportedAndTheCellsStillRead)
 {
-    const CPattern rle = Read(ReadFixture("glider_highlife.rle"));
-    EXPECT_FALSE(rle.m_bConwayRule);
-    EXPECT_EQ(rle.m_strRule, "B36/S23");
+    const std::string highlife = ReadFixture("glider_highlife.rle");
+    const CPattern rle = Read(highlife);
+    EXPECT_FALSE(rle.IsConwayRule());
+    EXPECT_EQ(rle.m_rule, "B36/S23");
     EXPECT_EQ(Rows(rle), kGlider);
     const CPattern life105 = Read("#Life 1.05\n#R 23/36\n*");
-    EXPECT_FALSE(life105.m_bConwayRule);
-    EXPECT_TRUE(Read("#Life 1.05\n#N\n*").m_bConwayRule);
+    EXPECT_FALSE(life105.IsConwayRule());
+    EXPECT_TRUE(Read("#Life 1.05\n#N\n*").IsConwayRule());
+}
+
+TEST(PatternFormats, AWholeBoardCopyIsReadInTheBoardsLayoutUnlessItsCellsPassIt)
+{
+    const std::string mark = "#C Gridwick whole board 12 x 10, generation 7\nx = 12, y = 10, rule = B3/S23\n";
+    CPattern whole;
+    ASSERT_EQ(ReadPattern(PatternFormat::Rle, mark + "o10bo$$2B9bo7$11bo!", whole), PatternError::None);
+    EXPECT_TRUE(whole.m_bWholeBoard);
+    EXPECT_EQ(whole.m_nStride, 12u);
+    EXPECT_EQ(whole.m_nGeneration, 7);
+    EXPECT_EQ(whole.At(11, 0), 1);
+    EXPECT_EQ(whole.At(0, 2), 2);
+    EXPECT_EQ(whole.At(11, 2), 1);
+    EXPECT_EQ(whole.At(11, 9), 1);
+    EXPECT_EQ(whole.At(0, 1), 0);
+
+    // A run past the stated width, after rows were read in the narrow layout: no whole board,
+    // and the rows read before keep their cells.
+    CPattern wider;
+    ASSERT_EQ(ReadPattern(PatternFormat::Rle, mark + "o10bo$$2B9bo$20bo!", wider), PatternError::None);
+    EXPECT_FALSE(wider.m_bWholeBoard);
+    EXPECT_EQ(wider.m_nWidth, 21);
+    EXPECT_EQ(wider.m_nHeight, 10);
+    EXPECT_EQ(wider.At(11, 0), 1);
+    EXPECT_EQ(wider.At(1, 2), 2);
+    EXPECT_EQ(wider.At(11, 2), 1);
+    EXPECT_EQ(wider.At(20, 3), 1);
+    EXPECT_EQ(wider.At(12, 2), 0);
+}
+
+TEST(PatternFormats, GridSuffixesAreReadWithTheRuleAndNamedWhereTheGridWraps)
+{
+    struct Case {
+        const char* rule;
+        bool conway;
+        CLifeGrid::Shape shape;
+        bool wraps;
+        const char* spelling;
+    };
+    const Case cases[] = {
+        {"B3/S23:T72,48", true, CLifeGrid::Shape::Torus, true, "T72,48"},
+        {"B3/S23:T30+7,20", true, CLifeGrid::Shape::Torus, true, "T30+7,20"},
+        {"B3/S23:P40,30", true, CLifeGrid::Shape::Plane, false, "P40,30"},
+        {"B3/S23:P", true, CLifeGrid::Shape::Plane, false, "P"},
+        {"B3/S23:T0", true, CLifeGrid::Shape::Torus, false, "T0"}, // unbounded both ways
+        {"b3/s23:t0,68", true, CLifeGrid::Shape::Torus, true, "t0,68"}, // a tube
+        {"B3/S23:K40*,20", true, CLifeGrid::Shape::KleinBottle, true, "K40*,20"},
+        {"B3/S23:C40", true, CLifeGrid::Shape::CrossSurface, true, "C40"},
+        {"B3/S23:S30", true, CLifeGrid::Shape::Sphere, true, "S30"},
+        {"B36/S23:T20", false, CLifeGrid::Shape::Torus, true, "T20"},
+        {"LifeHistory:T31", false, CLifeGrid::Shape::Torus, true, "T31"},
+        {"B3/S23:X5", false, CLifeGrid::Shape::Plane, false, ""}, // no grid: a rule not understood
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const std::string text = std::string("x = 3, y = 3, rule = ") + c.rule + "\nbo$2bo$3o!\n";
+        const CPattern p = Read(text);
+        EXPECT_EQ(Rows(p), kGlider);
+        EXPECT_EQ(p.m_rule, c.rule);
+        EXPECT_EQ(p.IsConwayRule(), c.conway);
+        EXPECT_EQ(p.m_grid.GetShape(), c.shape);
+        EXPECT_EQ(p.m_grid.Wraps(), c.wraps);
+        EXPECT_EQ(p.m_grid.GetSpelling(), c.spelling);
+    }
+}
+
+TEST(PatternFormats, AMultiStateRuleKeepsEachStateAsACellValue)
+{
+    // LifeHistory's states 1 to 6 are the letters A to F; '.' is state 0.
+    const std::string text = "#CXRLE Pos=-2,-2\nx = 6, y = 2, rule = LifeHistory\nA.B$CDEF!\n";
+    const CPattern p = Read(text, ".rle");
+    EXPECT_FALSE(p.IsConwayRule());
+    EXPECT_EQ(p.m_rule, "LifeHistory");
+    ASSERT_EQ(p.m_nWidth, 6);
+    ASSERT_EQ(p.m_nHeight, 2);
+    const std::vector<int> row0 = {p.At(0, 0), p.At(1, 0), p.At(2, 0)};
+    const std::vector<int> row1 = {p.At(0, 1), p.At(1, 1), p.At(2, 1), p.At(3, 1)};
+    EXPECT_EQ(row0, (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(row1, (std::vector<int>{3, 4, 5, 6}));
+}
+
+TEST(PatternFormats, ABareLife105BlockStartsAtTheOrigin)
+{
+    // Blocks without coordinates, as older files write them: "#P" alone is "#P 0 0".
+    const CPattern p = Read("#Life 1.05\r\n#D Acorn\r\n#N\r\n#P\r\n.*\r\n...*\r\n**..***\r\n", ".LIF");
+    EXPECT_EQ(Rows(p), (std::vector<std::string>{".O.....", "...O...", "OO..OOO"}));
+    // A bare "#P" after another block goes back to the origin, not on from that block.
+    const CPattern two = Read("#Life 1.05\n#P -3 -1\n*\n#P\n.*\n");
+    EXPECT_EQ(Rows(two), (std::vector<std::string>{"O....", "....O"}));
+}
+
+TEST(PatternFormats, TextThatIsNoPatternIsToldApartFromADamagedPattern)
+{
+    struct Case {
+        const char* text;
+        const char* extension;
+        PatternError error;
+    };
+    const Case cases[] = {
+        {"Dear friend,\nhere is a glider for you. Yours, A.\n", ".rle", PatternError::NotPattern},
+        {"Dear friend,\nhere is a glider for you.\n", ".lif", PatternError::NotPattern},
+        {"Dear friend,\nhere is a glider for you.\n", "", PatternError::NotPattern},
+        {"x = 3, y = 3\nbo$2bo$3o", ".rle", PatternError::Damaged}, // a header, then no end mark
+        {"#Life 1.06\n1 two\n", ".lif", PatternError::Damaged},
+        {"bo$2bo$3o!", ".rle", PatternError::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CPattern p;
+        EXPECT_EQ(ReadPatternText(c.text, c.extension, p), c.error);
+    }
 }
 
 // A board with values 0 to 255 and empty rows and columns at its edges.

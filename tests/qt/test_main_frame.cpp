@@ -12,6 +12,7 @@
 #include "res/Resources.h"
 #include "tests/qt/GridwickHarness.h"
 #include "tests/qt/ModalScript.h"
+#include "tests/support/Gzip.h"
 #include "view/CGridwickView.h"
 
 #include <QAction>
@@ -486,6 +487,33 @@ TEST_F(StartedProgram, DroppedPatternTextOpensAsANewBoardAndOtherTextIsRefused)
     EXPECT_TRUE(m_gw.Doc()->GetCell(11, 10));
 }
 
+TEST_F(StartedProgram, ADroppedCompressedPatternOnAWrappedGridOpensAndTheWrapIsTold)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("acorn.lif.gz"));
+    const std::string compressed = GzipText("#Life 1.05\n#R 23/3:T100,100\n#P\n.*\n...*\n**..***\n");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(compressed.data(), static_cast<qint64>(compressed.size()));
+    file.close();
+    Start();
+    ModalScript script;
+    script.Expect("Gridwick",
+        ExpectMessage("\"" + path.toStdString()
+            + "\" のﾊﾟﾀｰﾝは端のつながった盤面、ﾄｰﾗｽ (T100,100) のものです。Gridwick "
+              "の盤面は端でつながっていません。ｾﾙはそのまま開きますが、端に届いたところからは違う動きになりま"
+              "す。"));
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    Drop(m_window, &mime);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return script.Done(); }, 3000));
+    // 7 x 3 with a margin of 10: 27 x 23, the acorn from (10, 10).
+    EXPECT_EQ(m_gw.Title(), "無題 * - Gridwick / 盤面[ 27, 23 ] / 世代[ 0 ]");
+    EXPECT_TRUE(m_gw.Doc()->GetCell(11, 10));
+    EXPECT_TRUE(m_gw.Doc()->GetCell(16, 12));
+}
+
 TEST(PatternsInTheProgram, APatternOfAnotherRuleOnTheCommandLineIsToldAndOpened)
 {
     QTemporaryDir dir;
@@ -508,9 +536,16 @@ TEST(PatternsInTheProgram, APatternOfAnotherRuleOnTheCommandLineIsToldAndOpened)
 
 TEST_F(StartedProgram, OpenAndSaveAsListThePatternTypesAfterTheBoardFiles)
 {
+    // The gun compressed, as pattern libraries ship their files.
     QTemporaryDir dir;
-    const QString gun = dir.filePath(QStringLiteral("gun.rle"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(GW_TEST_DATA_DIR "/patterns/gosper_gun.rle"), gun));
+    const QString gun = dir.filePath(QStringLiteral("gun.rle.gz"));
+    QFile plain(QStringLiteral(GW_TEST_DATA_DIR "/patterns/gosper_gun.rle"));
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    const std::string compressed = GzipText(plain.readAll().toStdString());
+    QFile file(gun);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(compressed.data(), static_cast<qint64>(compressed.size()));
+    file.close();
     Start();
 
     ModalScript open;
@@ -520,7 +555,8 @@ TEST_F(StartedProgram, OpenAndSaveAsListThePatternTypesAfterTheBoardFiles)
         EXPECT_EQ(dialog->nameFilters(),
             (QStringList{QStringLiteral("Gridwick ﾌｧｲﾙ (*.gwk)"), QStringLiteral("RLE ﾊﾟﾀｰﾝ (*.rle)"),
                 QStringLiteral("ﾌﾟﾚｰﾝﾃｷｽﾄ ﾊﾟﾀｰﾝ (*.cells)"),
-                QStringLiteral("Life 1.06/1.05 ﾊﾟﾀｰﾝ (*.lif *.life)"), QFileDialog::tr("All Files (*)")}));
+                QStringLiteral("Life 1.06/1.05 ﾊﾟﾀｰﾝ (*.lif *.life)"),
+                ToQt(LoadString(IDS_PATTERN_GZIP_TYPE)), QFileDialog::tr("All Files (*)")}));
         EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("Gridwick ﾌｧｲﾙ (*.gwk)"));
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         name->setText(gun);
