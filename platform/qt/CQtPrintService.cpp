@@ -127,7 +127,7 @@ void CQtPrintService::EnsurePrinterOrPdf()
     if (!HasOutput()) {
         Printer().setOutputFormat(QPrinter::PdfFormat);
         if (!m_bPdfPaperChosen) {
-            Printer().setPageSize(QPageSize(PaperForLocale(QLocale::system())));
+            Printer().setPageSize(QPageSize(PaperForLocale(QLocale())));
             m_bPdfPaperChosen = true;
         }
     }
