@@ -26,7 +26,7 @@ const QString kSocket = QStringLiteral("wayland-recovery-1");
 constexpr int kMaximizeFromRight = 3 + 8 + 18 + 5 + 9;
 constexpr int kButtonRow = 15;
 
-QString Run(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+QString RunTool(const QString& program, const QStringList& args, const QProcessEnvironment& env)
 {
     QProcess tool;
     tool.setProcessEnvironment(env);
@@ -57,7 +57,8 @@ protected:
         ASSERT_TRUE(m_xvfb.waitForStarted(5000));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return !Run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}, X()).isEmpty();
+                return !RunTool(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}, X())
+                            .isEmpty();
             },
             10000));
 
@@ -109,7 +110,7 @@ protected:
     {
         QProcessEnvironment env = Compositor();
         env.insert(QStringLiteral("WAYLAND_DISPLAY"), kSocket);
-        const QString graph = Run(QStringLiteral("timeout"),
+        const QString graph = RunTool(QStringLiteral("timeout"),
             {QStringLiteral("3"), QStringLiteral("weston-debug"), QStringLiteral("scene-graph")}, env);
         const qsizetype at = graph.indexOf(QStringLiteral("top-level window '") + title + u'\'');
         if (at < 0)
@@ -167,10 +168,10 @@ TEST_F(WaylandMaximize, MaximizingTheBoardSizeDialogLeavesGridwickRunning)
     ASSERT_EQ(placed.size(), 4);
     const int x = placed[2] - kMaximizeFromRight;
     const int y = placed[1] + kButtonRow;
-    Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x), QString::number(y)},
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x), QString::number(y)},
         X());
     QTest::qWait(300);
-    Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}, X());
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}, X());
 
     QByteArray log;
     const auto maximized = [&] {
