@@ -252,7 +252,7 @@ bool CGridwickDoc::LoadPattern(CPattern& pattern)
             FreeBoard();
             m_nWidth = 0;
             m_nHeight = 0;
-            AfxMessageBox(kMsgOutOfMemory, MB_OK | MB_ICONERROR);
+            AfxMessageBox(LoadString(IDP_BOARD_OUT_OF_MEMORY), MB_OK | MB_ICONERROR);
         }
     } else {
         AllocateBoard();
