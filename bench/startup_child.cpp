@@ -1,6 +1,7 @@
 // A program started by bench_startup, in a process of its own, that ends as soon as its main
 // window is exposed and painted:
 //   startup_child bare             a bare QMainWindow on a QApplication, the floor;
+//   startup_child bare-read file   the same, which also reads the file's bytes before it shows;
 //   startup_child gridwick [file]  Gridwick as its main starts it, through the same pieces.
 // Once the window is shown it writes the process's CPU time so far, in milliseconds, on a line of
 // its own on standard output; it answers 0 then, 1 otherwise.
@@ -22,9 +23,12 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <time.h>
+#include <vector>
 
 namespace {
 
@@ -55,10 +59,17 @@ void ReportNoDisplay(const std::string& reason)
 int main(int argc, char* argv[])
 {
     const bool bare = argc >= 2 && std::strcmp(argv[1], "bare") == 0;
+    const bool bareRead = argc >= 3 && std::strcmp(argv[1], "bare-read") == 0;
     const std::unique_ptr<QApplication> qtApp = StartApplication(argc, argv, ReportNoDisplay, 1);
     FirstPaint painted;
     qtApp->installEventFilter(&painted);
-    if (bare) {
+    if (bareRead) {
+        std::ifstream in(argv[2], std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.empty())
+            return 1;
+    }
+    if (bare || bareRead) {
         QMainWindow window;
         window.resize(640, 480);
         window.show();
