@@ -20,11 +20,11 @@
 #include <QMainWindow>
 #include <QWindow>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <time.h>
@@ -64,9 +64,11 @@ int main(int argc, char* argv[])
     FirstPaint painted;
     qtApp->installEventFilter(&painted);
     if (bareRead) {
-        std::ifstream in(argv[2], std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (bytes.empty())
+        // The file's bytes in one read into memory of its size, as the board's load reads them.
+        std::ifstream in(argv[2], std::ios::binary | std::ios::ate);
+        const std::streamsize size = in.tellg();
+        std::vector<char> bytes(static_cast<std::size_t>(std::max<std::streamsize>(size, 0)));
+        if (size <= 0 || !in.seekg(0) || !in.read(bytes.data(), size))
             return 1;
     }
     if (bare || bareRead) {
