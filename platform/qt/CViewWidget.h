@@ -14,9 +14,10 @@ class CView;
 class QPainter;
 class QScrollBar;
 
-// The window of a view: a client area with the two standard scroll bars. It draws the view into
-// an image of the client area at the screen's resolution (its logical size times the device pixel
-// ratio) and shows it pixel for pixel, forwards mouse, scroll-bar, wheel, focus and timer input to
+// The window of a view: a client area with the two standard scroll bars. It draws the view at the
+// screen's resolution (the client area's logical size times the device pixel ratio), pixel for
+// pixel: on the screen straight into the window's pixels, elsewhere into an image of the client
+// area that it then shows; it forwards mouse, scroll-bar, wheel, focus and timer input to
 // the view's handlers, and moves its scroll bars only where the view puts them. Everything the
 // view sees is in device pixels: the client rectangle, pointer positions and invalidations.
 class CViewWidget : public QAbstractScrollArea, public CWnd {
