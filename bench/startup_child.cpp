@@ -1,6 +1,7 @@
 // A program started by bench_startup, in a process of its own, that ends as soon as its main
 // window is exposed and painted:
 //   startup_child bare             a bare QMainWindow on a QApplication, the floor;
+//   startup_child bare-read file   the same, which also reads the file's bytes before it shows;
 //   startup_child gridwick [file]  Gridwick as its main starts it, through the same pieces.
 // Once the window is shown it writes the process's CPU time so far, in milliseconds, on a line of
 // its own on standard output; it answers 0 then, 1 otherwise.
@@ -19,12 +20,15 @@
 #include <QMainWindow>
 #include <QWindow>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <time.h>
+#include <vector>
 
 namespace {
 
@@ -55,10 +59,19 @@ void ReportNoDisplay(const std::string& reason)
 int main(int argc, char* argv[])
 {
     const bool bare = argc >= 2 && std::strcmp(argv[1], "bare") == 0;
+    const bool bareRead = argc >= 3 && std::strcmp(argv[1], "bare-read") == 0;
     const std::unique_ptr<QApplication> qtApp = StartApplication(argc, argv, ReportNoDisplay, 1);
     FirstPaint painted;
     qtApp->installEventFilter(&painted);
-    if (bare) {
+    if (bareRead) {
+        // The file's bytes in one read into memory of its size, as the board's load reads them.
+        std::ifstream in(argv[2], std::ios::binary | std::ios::ate);
+        const std::streamsize size = in.tellg();
+        std::vector<char> bytes(static_cast<std::size_t>(std::max<std::streamsize>(size, 0)));
+        if (size <= 0 || !in.seekg(0) || !in.read(bytes.data(), size))
+            return 1;
+    }
+    if (bare || bareRead) {
         QMainWindow window;
         window.resize(640, 480);
         window.show();

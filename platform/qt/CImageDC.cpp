@@ -66,6 +66,23 @@ void ExpandCells(std::uint32_t* dst, const std::uint8_t* cells, int n, const std
     ExpandCellsPortable(dst, cells, n, palette);
 }
 
+// Whether any of the n bytes at p is non-zero: eight at a time and without stopping early, which
+// the compiler turns into vector code; a sparse board's rows are searched that way for its last
+// live cell at every paint.
+bool AnyNonZero(const std::uint8_t* p, int n)
+{
+    std::uint64_t any = 0;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p + i, sizeof word);
+        any |= word;
+    }
+    for (; i < n; ++i)
+        any |= p[i];
+    return any != 0;
+}
+
 bool Ascending(const int* edges, int n)
 {
     for (int i = 1; i < n; ++i) {
@@ -265,6 +282,8 @@ void CImageDC::FillCellRows(const int* yEdges, int rows, const int* xEdges, cons
     m_crBk = background;
     for (int r = rows - 1, found = 0; r >= 0 && found == 0; --r) {
         const std::uint8_t* row = cells + static_cast<std::size_t>(r) * stride;
+        if (!AnyNonZero(row, count))
+            continue;
         for (int i = count - 1; i >= 0; --i) {
             if (row[i] != 0) {
                 m_crBk = colours[ColourIndex(row[i])];

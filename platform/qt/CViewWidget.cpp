@@ -4,8 +4,10 @@
 
 #include "platform/CView.h"
 
+#include <QBackingStore>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -14,7 +16,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -72,19 +77,39 @@ int DevicePixels(int logical, double ratio)
 // A client-area context: what it draws lands in the window's image and is shown at once.
 class CClientImageDC final : public CImageDC {
 public:
-    CClientImageDC(QImage& image, CWnd* pWnd, QWidget* viewport)
+    // onDrawn runs when the context has drawn and the window is still there.
+    CClientImageDC(QImage& image, CWnd* pWnd, QWidget* viewport, std::function<void()> onDrawn)
         : CImageDC(image, pWnd)
         , m_viewport(viewport)
+        , m_onDrawn(std::move(onDrawn))
     { }
     ~CClientImageDC() override
     {
-        if (HasDrawn() && m_viewport != nullptr)
+        if (HasDrawn() && m_viewport != nullptr) {
+            m_onDrawn();
             m_viewport->update();
+        }
     }
 
 private:
     QPointer<QWidget> m_viewport;
+    std::function<void()> m_onDrawn;
 };
+
+// Whether an image of this format takes the context's pixels as they are: 32 bits each, opaque
+// alpha in the top byte.
+bool TakesImagePixels(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+        || format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The whole device pixel where the client image's corner goes, for the client area's corner at
+// origin in device pixels: the nearest one, where Qt would round it.
+QPoint ImageCorner(QPointF origin)
+{
+    return QPoint(static_cast<int>(std::round(origin.x())), static_cast<int>(std::round(origin.y())));
+}
 
 } // namespace
 
@@ -322,10 +347,92 @@ bool CViewWidget::EnsureImage()
     return true;
 }
 
+const QImage& CViewWidget::GetClientImage() const
+{
+    TakeShownPixels();
+    return m_image;
+}
+
+void CViewWidget::TakeShownPixels() const
+{
+    if (m_imageState != ImageState::Behind)
+        return;
+    m_imageState = ImageState::Shown;
+    QBackingStore* store = viewport()->backingStore();
+    const QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return;
+    const auto* shown = static_cast<const QImage*>(device);
+    if (!TakesImagePixels(shown->format()))
+        return;
+    const QPoint corner
+        = ImageCorner(viewport()->mapTo(viewport()->window(), QPointF(0, 0)) * GetPixelRatio());
+    const int width = std::min(m_image.width(), shown->width() - corner.x());
+    const int height = std::min(m_image.height(), shown->height() - corner.y());
+    if (corner.x() < 0 || corner.y() < 0 || width <= 0 || height <= 0)
+        return;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(m_image.scanLine(y),
+            shown->constScanLine(corner.y() + y) + std::ptrdiff_t{corner.x()} * 4,
+            static_cast<std::size_t>(width) * 4);
+}
+
 std::unique_ptr<CDC> CViewWidget::GetClientDC()
 {
-    EnsureImage();
-    return std::make_unique<CClientImageDC>(m_image, this, viewport());
+    if (EnsureImage())
+        m_imageState = ImageState::Shown;
+    else
+        TakeShownPixels();
+    return std::make_unique<CClientImageDC>(
+        m_image, this, viewport(), [this] { m_imageState = ImageState::Ahead; });
+}
+
+bool CViewWidget::PaintIntoBackingStore(QPainter& painter, QPointF origin, const QRect& area)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    QBackingStore* store = viewport()->backingStore();
+    if (engine == nullptr || store == nullptr || engine->paintDevice() != store->paintDevice())
+        return false;
+    QPaintDevice* device = engine->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return false;
+    auto* target = static_cast<QImage*>(device);
+    const double ratio = GetPixelRatio();
+    const QTransform transform = painter.deviceTransform();
+    if (!TakesImagePixels(target->format()) || !target->isDetached() || transform.type() > QTransform::TxScale
+        || transform.m11() != ratio || transform.m22() != ratio)
+        return false;
+    const QPoint corner = ImageCorner(origin);
+    const int width = std::min(m_image.width(), target->width() - corner.x());
+    const int height = std::min(m_image.height(), target->height() - corner.y());
+    if (corner.x() < 0 || corner.y() < 0 || width <= 0 || height <= 0)
+        return false;
+    // Qt limits a paint to its system clip (in device pixels); the view draws inside it, in one
+    // rectangle.
+    QRect paint = area;
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty()) {
+        if (system.rectCount() != 1)
+            return false;
+        paint &= system.boundingRect().translated(-corner);
+    }
+    if (paint.isEmpty())
+        return true;
+    QImage shown(
+        target->bits() + std::ptrdiff_t{corner.y()} * target->bytesPerLine() + std::ptrdiff_t{corner.x()} * 4,
+        width, height, target->bytesPerLine(), QImage::Format_RGB32);
+    if (!m_eraseRegion.isEmpty()) {
+        CImageDC erase(shown, nullptr, paint);
+        for (const QRect& rect : m_eraseRegion)
+            erase.FillSolidRect(
+                CRect{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}, kWindowBackground);
+        m_eraseRegion = QRegion();
+    }
+    if (m_pView != nullptr) {
+        CImageDC dc(shown, this, paint);
+        m_pView->OnDraw(&dc);
+    }
+    return true;
 }
 
 void CViewWidget::paintEvent(QPaintEvent* event)
@@ -336,14 +443,25 @@ void CViewWidget::paintEvent(QPaintEvent* event)
     const QPointF origin = painter.deviceTransform().map(QPointF(0, 0));
     const QPointF offset = ImageOffset(origin);
     const double ratio = GetPixelRatio();
-    // The image keeps what earlier paints drew, so a paint redraws only the image pixels under
-    // its own rectangle; a new image is drawn whole.
+    // The window keeps what earlier paints drew, so a paint redraws only the pixels under its
+    // own rectangle; a new image is drawn whole.
     const QRect area = event->rect();
-    const QRect clip = EnsureImage()
-        ? m_image.rect()
-        : OuterRect(area.left() * ratio + offset.x(), area.top() * ratio + offset.y(),
-            (area.left() + area.width()) * ratio + offset.x(),
-            (area.top() + area.height()) * ratio + offset.y());
+    const bool newImage = EnsureImage();
+    const QRect clip = newImage ? m_image.rect()
+                                : OuterRect(area.left() * ratio + offset.x(), area.top() * ratio + offset.y(),
+                                    (area.left() + area.width()) * ratio + offset.x(),
+                                    (area.top() + area.height()) * ratio + offset.y());
+    // On the screen the view draws straight into the window's pixels, which saves copying the
+    // whole image at each paint. Elsewhere, and while the image holds drawing that the window
+    // does not show, the view draws into the image and the paint copies it.
+    if (!newImage && m_imageState != ImageState::Ahead && PaintIntoBackingStore(painter, origin, clip)) {
+        m_imageState = ImageState::Behind;
+        return;
+    }
+    if (newImage)
+        m_imageState = ImageState::Shown;
+    else
+        TakeShownPixels();
     if (!m_eraseRegion.isEmpty()) {
         CImageDC erase(m_image, nullptr);
         for (const QRect& rect : m_eraseRegion)
@@ -356,6 +474,13 @@ void CViewWidget::paintEvent(QPaintEvent* event)
         m_pView->OnDraw(&dc);
     }
     painter.drawImage(QPointF(-offset.x() / ratio, -offset.y() / ratio), m_image);
+    // On the screen the window now shows the image if this paint covered all of it (but for what
+    // other windows hide, which a paint draws again when it shows); a paint elsewhere, such as a
+    // grab, leaves the window as it was.
+    const QPaintEngine* engine = painter.paintEngine();
+    QBackingStore* store = viewport()->backingStore();
+    if (engine != nullptr && store != nullptr && engine->paintDevice() == store->paintDevice())
+        m_imageState = clip == m_image.rect() ? ImageState::Shown : ImageState::Ahead;
 }
 
 void CViewWidget::mousePressEvent(QMouseEvent* event)

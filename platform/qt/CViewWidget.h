@@ -11,11 +11,13 @@
 #include <map>
 
 class CView;
+class QPainter;
 class QScrollBar;
 
-// The window of a view: a client area with the two standard scroll bars. It draws the view into
-// an image of the client area at the screen's resolution (its logical size times the device pixel
-// ratio) and shows it pixel for pixel, forwards mouse, scroll-bar, wheel, focus and timer input to
+// The window of a view: a client area with the two standard scroll bars. It draws the view at the
+// screen's resolution (the client area's logical size times the device pixel ratio), pixel for
+// pixel: on the screen straight into the window's pixels, elsewhere into an image of the client
+// area that it then shows; it forwards mouse, scroll-bar, wheel, focus and timer input to
 // the view's handlers, and moves its scroll bars only where the view puts them. Everything the
 // view sees is in device pixels: the client rectangle, pointer positions and invalidations.
 class CViewWidget : public QAbstractScrollArea, public CWnd {
@@ -62,7 +64,7 @@ public:
     TimerClock::time_point TimerDue(unsigned id) const;
 
     // The client area's image as the last paint left it.
-    const QImage& GetClientImage() const { return m_image; }
+    const QImage& GetClientImage() const;
 
     // The device pixel of the client image under a pointer position in logical client
     // coordinates, on the screen where the image is shown: the pixel the position lies in.
@@ -92,6 +94,12 @@ private:
     QPointF ScreenImageOffset() const;
     // The image sized to the client area; a new one starts white. Answers whether it is new.
     bool EnsureImage();
+    // Draws the paint of area (in image pixels) straight into the window's backing store, which
+    // painter paints on, when that is an image of 32-bit pixels placed one to one and the paint
+    // covers one rectangle of it. Answers whether it did; if not, nothing was drawn.
+    bool PaintIntoBackingStore(QPainter& painter, QPointF origin, const QRect& area);
+    // Brings m_image up to what the window shows, when paints went straight to the window.
+    void TakeShownPixels() const;
     void OnBarAction(int bar, int action);
     void OnBarReleased(int bar);
     // A change of the bar's value that no action reported.
@@ -102,7 +110,15 @@ private:
     void Scroll(int bar, unsigned code, unsigned pos);
 
     CView* m_pView = nullptr;
-    QImage m_image;
+    // The client area's pixels. Paints on the screen draw straight into the window's backing
+    // store, which keeps them between paints; the image follows it only when asked for.
+    mutable QImage m_image;
+    enum class ImageState {
+        Shown, // the image holds what the window shows
+        Behind, // paints have drawn into the window since
+        Ahead, // the image holds drawing the window does not show yet
+    };
+    mutable ImageState m_imageState = ImageState::Shown;
     QRegion m_eraseRegion; // invalidated with erasing since the last paint
     int m_nBarPos[2] = {0, 0}; // where the view last put each bar
     bool m_bBarShown[2] = {false, false};

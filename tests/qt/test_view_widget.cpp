@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -488,6 +489,38 @@ TEST_F(ViewWidgetTest, PaintShowsWhatTheViewDrewAndErasesOnlyWhenAsked)
     EXPECT_EQ(image.pixel(29, 39), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(30, 39), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(29, 40), qRgb(255, 0, 0));
+}
+
+// Paints on the screen draw straight into the window; the client image catches up with them
+// when it is read, and what a client context draws on it reaches the screen with the next paint.
+TEST_F(ViewWidgetTest, TheClientImageFollowsTheScreenAndItsDrawingReachesIt)
+{
+    auto shown = [&] {
+        return m_widget->screen()
+            ->grabWindow(m_widget->winId(), 0, 0, 500, 400)
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    m_view.m_bFillRed = true;
+    m_widget->viewport()->repaint();
+    m_view.m_bFillRed = false;
+    const CRect band{0, 100, 500, 110};
+    m_widget->InvalidateRect(&band, true);
+    m_widget->viewport()->repaint();
+    EXPECT_EQ(shown().pixel(250, 105), qRgb(255, 255, 255));
+    EXPECT_EQ(shown().pixel(250, 200), qRgb(255, 0, 0));
+    EXPECT_EQ(m_widget->GetClientImage().pixel(250, 105), qRgb(255, 255, 255));
+    EXPECT_EQ(m_widget->GetClientImage().pixel(250, 200), qRgb(255, 0, 0));
+
+    {
+        std::unique_ptr<CDC> dc = m_widget->GetClientDC();
+        dc->FillSolidRect(CRect{0, 0, 8, 8}, RGB(0, 0, 255));
+    }
+    m_widget->viewport()->repaint();
+    const QImage after = shown();
+    EXPECT_EQ(after.pixel(7, 7), qRgb(0, 0, 255));
+    EXPECT_EQ(after.pixel(8, 8), qRgb(255, 0, 0));
+    EXPECT_EQ(after.pixel(250, 105), qRgb(255, 255, 255));
 }
 
 TEST_F(ViewWidgetTest, ClientAreaLeavesRoomForShownBars)
