@@ -68,13 +68,22 @@ bool HasWaylandPlatform()
     return false;
 }
 
+// Whether the platform asked for is Wayland: QT_QPA_PLATFORM's first choice, or, with it unset,
+// a Wayland desktop without X11.
+bool WantsWayland()
+{
+    const std::string platform = Environment("QT_QPA_PLATFORM");
+    if (platform.empty())
+        return Environment("DISPLAY").empty() && !Environment("WAYLAND_DISPLAY").empty();
+    return platform.compare(0, 7, "wayland") == 0;
+}
+
 } // namespace
 
 std::unique_ptr<QApplication> StartApplication(
     int& argc, char** argv, NoDisplayReport report, int exitCode, MissingPlatformReport missing)
 {
-    if (missing != nullptr && Environment("DISPLAY").empty() && !Environment("WAYLAND_DISPLAY").empty()
-        && Environment("QT_QPA_PLATFORM").empty() && !HasWaylandPlatform()) {
+    if (missing != nullptr && WantsWayland() && !HasWaylandPlatform()) {
         missing("qt6-wayland");
         std::fflush(stderr);
         std::exit(exitCode);

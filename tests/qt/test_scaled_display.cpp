@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -44,9 +45,11 @@ protected:
         m_window = std::make_unique<QWidget>();
         // The offscreen platform's grab takes as many device pixels as the window is logical
         // pixels wide and high: a window that much larger shows all of the view.
-        const double ratio = QApplication::primaryScreen()->devicePixelRatio();
+        const double ratio = OnXServer() ? 1.0 : QApplication::primaryScreen()->devicePixelRatio();
         m_window->setGeometry(
             0, 0, static_cast<int>(std::ceil(420 * ratio)), static_cast<int>(std::ceil(250 * ratio)));
+        // The pointer that xdotool moves would show in the grabs.
+        m_window->setCursor(Qt::BlankCursor);
         m_widget = new CViewWidget(m_window.get());
         m_widget->setGeometry(3, 17, 400, 220);
         m_widget->AttachView(&m_view);
@@ -95,6 +98,10 @@ protected:
     // delivers it to the widget under it, rounding what it rounds on the way.
     void ClickDevicePixel(QPoint at)
     {
+        if (OnXServer()) {
+            ClickWithXdotool(at);
+            return;
+        }
         QWindow* window = m_window->windowHandle();
         const QPointF local(at.x() / m_ratio, at.y() / m_ratio);
         const QPointF global = window->mapToGlobal(local);
@@ -103,6 +110,37 @@ protected:
         qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
             Qt::NoModifier, 0);
     }
+
+    static bool OnXServer() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+    // A real click of the X server's pointer, moved by xdotool onto the device pixel, which the
+    // window's corner at the screen's corner makes a pixel of the screen; then the events and the
+    // paint they cause.
+    void ClickWithXdotool(QPoint at)
+    {
+        ASSERT_EQ(m_window->windowHandle()->position(), QPoint(0, 0));
+        PaintCounter paints;
+        m_widget->viewport()->installEventFilter(&paints);
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000));
+        ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 5000));
+        // The paint reaches the server in the same round of events; one more round for its reply.
+        QTest::qWait(20);
+    }
+
+    // Counts the paints of the object it filters.
+    struct PaintCounter : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint ? 1 : 0;
+            return QObject::eventFilter(watched, event);
+        }
+        int count = 0;
+    };
 
     CGridwickDoc m_doc;
     CGridwickView m_view;
