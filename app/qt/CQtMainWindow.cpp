@@ -216,7 +216,7 @@ void CQtMainWindow::BuildToolBar()
         QAction* action = MakeAction(id, QString());
         const QImage picture
             = PixelImageToQImage(bar->bitmap, kButtonFaceIndex, image * bar->buttonWidth, bar->buttonWidth);
-        action->setIcon(QIcon(QPixmap::fromImage(picture)));
+        action->setIcon(PixelPerfectIcon(picture));
         // The menus show their texts only.
         action->setIconVisibleInMenu(false);
         m_pToolBar->addAction(action);

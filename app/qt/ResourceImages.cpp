@@ -21,6 +21,19 @@ QImage PixelImageToQImage(const PixelImage& image, int transparentIndex, int lef
     return result;
 }
 
+QIcon PixelPerfectIcon(const QImage& picture)
+{
+    QIcon icon;
+    // The icon answers a request with the pixmap of exactly the size asked for when it has one;
+    // only then does Qt not scale it smoothly.
+    for (int quarters = 4; quarters <= 16; ++quarters) {
+        const QSize size((picture.width() * quarters + 2) / 4, (picture.height() * quarters + 2) / 4);
+        icon.addPixmap(
+            QPixmap::fromImage(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    }
+    return icon;
+}
+
 QIcon ResourceIcon(int id)
 {
     QIcon icon;

@@ -185,6 +185,22 @@ QPointF CViewWidget::ScreenImageOffset() const
     return ImageOffset(viewport()->mapTo(viewport()->window(), QPointF(0, 0)) * GetPixelRatio());
 }
 
+QPointF CViewWidget::PrecisePosition(const QMouseEvent* event) const
+{
+    // Qt hands a widget its position rounded to whole logical pixels, a whole device pixel or
+    // more off on a scaled screen; the position in the window keeps its fraction. The viewport
+    // lies a whole number of logical pixels into the window, so the two differ by under a
+    // pixel for an event that came through the window. An event sent to the widget itself
+    // carries its own position in both.
+    const QPointF inViewport
+        = event->scenePosition() - QPointF(viewport()->mapTo(viewport()->window(), QPoint(0, 0)));
+    const QPointF rounded = event->position();
+    if (std::abs(inViewport.x() - rounded.x()) <= 0.5 + 1e-6
+        && std::abs(inViewport.y() - rounded.y()) <= 0.5 + 1e-6)
+        return inViewport;
+    return rounded;
+}
+
 CPoint CViewWidget::DevicePoint(QPointF position) const
 {
     const double ratio = GetPixelRatio();
@@ -489,9 +505,9 @@ void CViewWidget::mousePressEvent(QMouseEvent* event)
     if (m_pView == nullptr)
         return;
     if (event->button() == Qt::LeftButton)
-        m_pView->OnLButtonDown(MouseFlags(event), DevicePoint(event->position()));
+        m_pView->OnLButtonDown(MouseFlags(event), DevicePoint(PrecisePosition(event)));
     else if (event->button() == Qt::RightButton)
-        m_pView->OnRButtonDown(MouseFlags(event), DevicePoint(event->position()));
+        m_pView->OnRButtonDown(MouseFlags(event), DevicePoint(PrecisePosition(event)));
 }
 
 void CViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
@@ -501,9 +517,9 @@ void CViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
     if (m_pView == nullptr)
         return;
     if (event->button() == Qt::LeftButton)
-        m_pView->OnLButtonDblClk(MouseFlags(event), DevicePoint(event->position()));
+        m_pView->OnLButtonDblClk(MouseFlags(event), DevicePoint(PrecisePosition(event)));
     else if (event->button() == Qt::RightButton)
-        m_pView->OnRButtonDblClk(MouseFlags(event), DevicePoint(event->position()));
+        m_pView->OnRButtonDblClk(MouseFlags(event), DevicePoint(PrecisePosition(event)));
 }
 
 void CViewWidget::mouseReleaseEvent(QMouseEvent* event)

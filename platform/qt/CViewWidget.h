@@ -69,6 +69,9 @@ public:
     // The device pixel of the client image under a pointer position in logical client
     // coordinates, on the screen where the image is shown: the pixel the position lies in.
     CPoint DevicePoint(QPointF position) const;
+    // A mouse event's position in logical client coordinates, with the fraction of a logical
+    // pixel that the pointer's device position gives it.
+    QPointF PrecisePosition(const QMouseEvent* event) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

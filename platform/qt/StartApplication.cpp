@@ -90,6 +90,15 @@ bool HasWaylandPlatform()
     return false;
 }
 
+// Whether the platform asked for is Wayland: the platform's first choice (-platform, else
+// QT_QPA_PLATFORM), or, with none, a Wayland desktop without X11.
+bool WantsWayland(const std::string& platform, const std::string& display)
+{
+    if (platform.empty())
+        return display.empty() && !Environment("WAYLAND_DISPLAY").empty();
+    return platform.compare(0, 7, "wayland") == 0;
+}
+
 } // namespace
 
 std::unique_ptr<QApplication> StartApplication(
@@ -97,8 +106,7 @@ std::unique_ptr<QApplication> StartApplication(
 {
     g_strPlatform = QtSwitchValue(argc, argv, "platform", Environment("QT_QPA_PLATFORM"));
     g_strDisplay = QtSwitchValue(argc, argv, "display", Environment("DISPLAY"));
-    if (missing != nullptr && g_strDisplay.empty() && !Environment("WAYLAND_DISPLAY").empty()
-        && g_strPlatform.empty() && !HasWaylandPlatform()) {
+    if (missing != nullptr && WantsWayland(g_strPlatform, g_strDisplay) && !HasWaylandPlatform()) {
         missing("qt6-wayland");
         std::fflush(stderr);
         std::exit(exitCode);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -16,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -25,8 +28,8 @@ const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kRed = qRgb(255, 0, 0);
 
-// A 500 x 400 view in a larger window, placed at (3, 17) so that at 1.25 and 1.5 its corner
-// falls between device pixels.
+// A 400 x 220 view in a larger window that fits the screen at 300 %, placed at (3, 17) so that at 1.25
+// and 1.5 its corner falls between device pixels.
 class ScaledBoardTest : public ::testing::Test {
 protected:
     void Show(int width, int height, int pitch, bool lines)
@@ -40,9 +43,15 @@ protected:
         m_view.m_nDevMinPitW = m_view.m_nDevMinPitH = pitch;
         m_view.m_bDrawCellLine = lines ? 1 : 0;
         m_window = std::make_unique<QWidget>();
-        m_window->resize(1100, 900);
+        // The offscreen platform's grab takes as many device pixels as the window is logical
+        // pixels wide and high: a window that much larger shows all of the view.
+        const double ratio = OnXServer() ? 1.0 : QApplication::primaryScreen()->devicePixelRatio();
+        m_window->setGeometry(
+            0, 0, static_cast<int>(std::ceil(420 * ratio)), static_cast<int>(std::ceil(250 * ratio)));
+        // The pointer that xdotool moves would show in the grabs.
+        m_window->setCursor(Qt::BlankCursor);
         m_widget = new CViewWidget(m_window.get());
-        m_widget->setGeometry(3, 17, 500, 400);
+        m_widget->setGeometry(3, 17, 400, 220);
         m_widget->AttachView(&m_view);
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
@@ -66,7 +75,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
         return QApplication::primaryScreen()
-            ->grabWindow(m_window->winId(), 0, 0, m_window->width(), m_window->height())
+            ->grabWindow(m_window->winId())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     }
@@ -84,19 +93,54 @@ protected:
         return QRect(left, top, right - left, bottom - top);
     }
 
-    // A left click whose position is the centre of device pixel at of the window's image, as a
-    // pointer at screen-pixel precision gives it.
+    // A left click on device pixel at of the window's image, as a pointer at screen-pixel
+    // precision gives it: it enters at the window, where the platform's events enter, and Qt
+    // delivers it to the widget under it, rounding what it rounds on the way.
     void ClickDevicePixel(QPoint at)
     {
-        QWidget* viewport = m_widget->viewport();
-        const QPointF inWindow((at.x() + 0.5) / m_ratio, (at.y() + 0.5) / m_ratio);
-        const QPointF local = inWindow - QPointF(viewport->mapTo(m_window.get(), QPoint(0, 0)));
-        const QPointF global = viewport->mapToGlobal(local);
-        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, {});
-        QApplication::sendEvent(viewport, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, {});
-        QApplication::sendEvent(viewport, &release);
+        if (OnXServer()) {
+            ClickWithXdotool(at);
+            return;
+        }
+        QWindow* window = m_window->windowHandle();
+        const QPointF local(at.x() / m_ratio, at.y() / m_ratio);
+        const QPointF global = window->mapToGlobal(local);
+        qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+            Qt::NoModifier, 0);
+        qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+            Qt::NoModifier, 0);
     }
+
+    static bool OnXServer() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+    // A real click of the X server's pointer, moved by xdotool onto the device pixel, which the
+    // window's corner at the screen's corner makes a pixel of the screen; then the events and the
+    // paint they cause.
+    void ClickWithXdotool(QPoint at)
+    {
+        ASSERT_EQ(m_window->windowHandle()->position(), QPoint(0, 0));
+        PaintCounter paints;
+        m_widget->viewport()->installEventFilter(&paints);
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000));
+        ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 5000));
+        // The paint reaches the server in the same round of events; one more round for its reply.
+        QTest::qWait(20);
+    }
+
+    // Counts the paints of the object it filters.
+    struct PaintCounter : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint ? 1 : 0;
+            return QObject::eventFilter(watched, event);
+        }
+        int count = 0;
+    };
 
     CGridwickDoc m_doc;
     CGridwickView m_view;
@@ -105,45 +149,65 @@ protected:
     double m_ratio = 1.0;
 };
 
-// The case: a 2000 x 2000 board at pitch 1, scrolled, clicked along a diagonal of device
-// pixels that crosses many cell edges; each click turns red exactly the pixels of one cell, and
-// the clicked pixel is one of them.
-TEST_F(ScaledBoardTest, EveryClickTogglesTheCellDrawnUnderThePointer)
+// A board at pitch 1 (cells of a device pixel or two) and at pitch 10, scrolled by fractions of
+// a cell so that cell edges fall between device pixels, clicked along a diagonal of device pixels
+// that crosses many cell edges: each click turns red exactly the pixels of one cell, and the
+// clicked pixel is one of them.
+struct ClickCase {
+    int side;
+    int pitch;
+    float scrollX;
+    float scrollY;
+};
+
+class ScaledBoardClickTest : public ScaledBoardTest, public ::testing::WithParamInterface<ClickCase> { };
+
+TEST_P(ScaledBoardClickTest, EveryClickTogglesTheCellDrawnUnderThePointer)
 {
-    Show(2000, 2000, 1, false);
-    // Cells of the minimum pitch: a board 2000 cells wide needs the scroll bars at any scale.
+    const ClickCase c = GetParam();
+    Show(c.side, c.side, c.pitch, false);
+    // Cells of the minimum pitch: the board needs the scroll bars at any scale.
     ASSERT_TRUE(m_widget->horizontalScrollBar()->isVisible());
-    EXPECT_NEAR(m_widget->GetClientRect().right / theBoardMapper.m_fViewW, m_ratio, 0.01);
-    theBoardMapper.m_fScrollX = 700.3f;
-    theBoardMapper.m_fScrollY = 450.6f;
+    EXPECT_NEAR(m_widget->GetClientRect().right / theBoardMapper.m_fViewW, m_ratio * c.pitch, 0.01 * c.pitch);
+    theBoardMapper.m_fScrollX = c.scrollX;
+    theBoardMapper.m_fScrollY = c.scrollY;
     m_widget->Invalidate(false);
     QImage before = Shown();
     const QRect client = ClientPixels();
-    int clicks = 0;
-    for (int i = 0; i < 40; ++i) {
+    const double cell = c.pitch * m_ratio;
+    int wrong = 0;
+    for (int i = 0; i < 30; ++i) {
         const QPoint at(client.left() + 7 + i * 5, client.top() + 5 + i * 3);
         ClickDevicePixel(at);
         const QImage after = Shown();
+        // A cell clicked a second time turns white again.
+        const QRgb toggled = before.pixel(at) == kRed ? kWhite : kRed;
         QRect changed;
         for (int y = client.top(); y <= client.bottom(); ++y) {
             for (int x = client.left(); x <= client.right(); ++x) {
                 if (after.pixel(x, y) != before.pixel(x, y)) {
                     changed |= QRect(x, y, 1, 1);
-                    ASSERT_EQ(after.pixel(x, y), kRed) << x << "," << y;
+                    ASSERT_EQ(after.pixel(x, y), toggled) << x << "," << y;
                 }
             }
         }
-        EXPECT_TRUE(changed.contains(at))
-            << "click on device pixel " << at.x() << "," << at.y() << " turned red " << changed.x() << ","
-            << changed.y() << " " << changed.width() << "x" << changed.height();
-        // One cell: 1 or 2 device pixels a side at 1.25 and 1.5, exactly the ratio at 1 and 2.
-        EXPECT_LE(changed.width(), static_cast<int>(std::ceil(m_ratio)));
-        EXPECT_LE(changed.height(), static_cast<int>(std::ceil(m_ratio)));
+        const bool right = changed.contains(at) && changed.width() <= static_cast<int>(std::ceil(cell))
+            && changed.height() <= static_cast<int>(std::ceil(cell));
+        EXPECT_TRUE(right) << "click on device pixel " << at.x() << "," << at.y() << " turned red "
+                           << changed.x() << "," << changed.y() << " " << changed.width() << "x"
+                           << changed.height();
+        wrong += right ? 0 : 1;
         before = after;
-        ++clicks;
     }
-    EXPECT_EQ(clicks, 40);
+    std::printf("scale %g, pitch %d: %d of 30 clicks wrong\n", m_ratio, c.pitch, wrong);
 }
+
+INSTANTIATE_TEST_SUITE_P(PitchesAndOffsets, ScaledBoardClickTest,
+    ::testing::Values(ClickCase{2000, 1, 700.3f, 450.6f}, ClickCase{2000, 1, 1000.5f, 999.75f},
+        ClickCase{200, 10, 37.37f, 12.63f}),
+    [](const ::testing::TestParamInfo<ClickCase>& param) {
+        return "Pitch" + std::to_string(param.param.pitch) + "_" + std::to_string(param.index);
+    });
 
 // Cells and grid lines on whole device pixels: every pixel of the client area is pure white,
 // red or black, each grid line one device pixel thick, and the cells between them pitch x ratio

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -121,8 +123,8 @@ TEST_F(WaylandProcess, ShowsTheBoardSizeDialogUnderTheDesktopEntrysAppIdAndEndsO
 }
 
 // Without Qt's Wayland platform (here: every platform plugin hidden under an empty folder, in a
-// mount namespace of the test's own), a Wayland desktop gets one line naming the package that
-// brings it, not the advice to run the program on a desktop.
+// mount namespace of the test's own), a Wayland desktop, or Wayland asked for by name, gets one
+// line naming the package that brings it, not the advice to run the program on a desktop.
 TEST(WaylandWithoutItsPlatform, TheOneLineNamesTheMissingPackage)
 {
     const std::string platforms
@@ -132,21 +134,26 @@ TEST(WaylandWithoutItsPlatform, TheOneLineNamesTheMissingPackage)
         GTEST_SKIP() << "cannot hide Qt's platform plugins: " << hidden.Error();
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    QProcessEnvironment env = EnvironmentWithoutDisplay();
-    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
-    QProcess gridwick;
-    gridwick.setProcessEnvironment(env);
-    gridwick.start(QString::fromUtf8(kProgram), {});
-    ASSERT_TRUE(gridwick.waitForFinished(20000));
-    EXPECT_EQ(gridwick.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(gridwick.exitCode(), 1);
-    const QString said = QString::fromUtf8(gridwick.readAllStandardError());
-    EXPECT_TRUE(said.startsWith(QStringLiteral("Gridwick: "))) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("qt6-wayland"))) << said.toStdString();
-    EXPECT_FALSE(said.contains(QStringLiteral("no display"))) << said.toStdString();
-    EXPECT_EQ(said.count(u'\n'), 1) << said.toStdString();
+    const std::pair<const char*, const char*> cases[] = {
+        {"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "wayland"}, {"QT_QPA_PLATFORM", "wayland-egl"}};
+    for (const auto& [name, value] : cases) {
+        SCOPED_TRACE(std::string(name) + "=" + value);
+        QProcessEnvironment env = EnvironmentWithoutDisplay();
+        env.insert(QString::fromUtf8(name), QString::fromUtf8(value));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+        QProcess gridwick;
+        gridwick.setProcessEnvironment(env);
+        gridwick.start(QString::fromUtf8(kProgram), {});
+        ASSERT_TRUE(gridwick.waitForFinished(20000));
+        EXPECT_EQ(gridwick.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(gridwick.exitCode(), 1);
+        const QString said = QString::fromUtf8(gridwick.readAllStandardError());
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Gridwick: "))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("qt6-wayland"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("no display"))) << said.toStdString();
+        EXPECT_EQ(said.count(u'\n'), 1) << said.toStdString();
+    }
 }
 
 } // namespace
