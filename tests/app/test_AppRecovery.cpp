@@ -37,7 +37,7 @@ std::string Question(const std::string& name)
 {
     return "前回の終了時に保存されなかった " + name
         + " への変更が残っています。\n復元しますか?\n\n"
-          "(いいえ: 変更を破棄します。ｷｬﾝｾﾙ: 次回の起動時にもう一度確認します。)";
+          "(いいえ: 変更を破棄します。キャンセル: 次回の起動時にもう一度確認します。)";
 }
 
 std::vector<char> BoardBytes(int side)

@@ -197,6 +197,13 @@ TEST_F(GridwickProcess, ALowFileSizeLimitNeverEndsTheProgram)
     m_process.start(QString::fromUtf8(kProgram), {path});
     ASSERT_TRUE(m_process.waitForStarted(5000));
     WaitForStartUp();
+    // The desktop files follow the registry's keys; a loaded machine may take a while.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return QFileInfo::exists(
+                data + QStringLiteral("/applications/io.github.gridwick.Gridwick.Local.desktop"));
+        },
+        10000));
     EXPECT_EQ(Terminate(), 0);
     EXPECT_EQ(RecentFile(1), path.toStdString());
     QStringList written;
