@@ -23,6 +23,7 @@ public:
 
     // Reads or writes the board file. A file that is no board file, or states sizes outside 10 to
     // 2000, is rejected through the archive and leaves an empty 100 x 100 board at generation 0.
+    // The title is left to the open or save that reads or writes the file.
     void Serialize(CArchive& ar) override;
     // Releases the board and sets both sizes to 0; the generation counter stays.
     void DeleteContents() override;
@@ -54,7 +55,7 @@ public:
     // Replaces the board by pattern as a new untitled, modified board: a whole-board copy at its
     // own size and generation, any other pattern in the middle of a board with a margin on each
     // side (10 to 2000 a side) at generation 0. False, with the memory message shown and no
-    // board left, when the board cannot be allocated.
+    // board left, when the board cannot be allocated. The title is left to the open that called it.
     bool LoadPattern(const CPattern& pattern);
 
     // Save As writes copies as RLE, plaintext and Life 1.06, in that order.

@@ -1,20 +1,10 @@
 #include "board/PatternFile.h"
 
+#include "board/BoardFacts.h"
 #include "platform/FileSystem.h"
 
 #include <memory>
-
-namespace {
-
-bool StartsLikeABoard(const std::string& head)
-{
-    if (head.empty())
-        return true;
-    const auto first = static_cast<unsigned char>(head[0]);
-    return first == 0xFF || (first == 12 && head.compare(1, 12, "Gridwick0000") == 0);
-}
-
-} // namespace
+#include <string_view>
 
 bool ReadPatternFileText(const std::string& path, std::string& text, bool* tooLarge)
 {
@@ -26,7 +16,7 @@ bool ReadPatternFileText(const std::string& path, std::string& text, bool* tooLa
         return false;
     char head[16];
     std::size_t n = 0;
-    if (file->Read(head, sizeof head, &n) != CFileError::none || StartsLikeABoard(std::string(head, n)))
+    if (file->Read(head, sizeof head, &n) != CFileError::none || MayStartBoardFile(std::string_view(head, n)))
         return false;
     if (size > kMaxPatternFileBytes) {
         *tooLarge = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board/BoardFacts.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -16,7 +18,7 @@ enum class PatternFormat {
 };
 
 // The largest pattern, in cells a side: the largest board.
-constexpr int kMaxPatternSide = 2000;
+constexpr int kMaxPatternSide = kMaxBoardSide;
 
 // A pattern as read: its cells in a rectangle whose top left is the pattern's own.
 struct CPattern {
