@@ -17,11 +17,6 @@ const CommandEntry<CMainFrame> kFrameCommands[] = {
 
 void CMainFrame::UpdateTitle()
 {
-    SetTitle(false);
-}
-
-void CMainFrame::SetTitle(bool always)
-{
     const auto* pView = dynamic_cast<const CGridwickView*>(GetActiveView());
     const auto* pDoc = dynamic_cast<const CGridwickDoc*>(GetActiveDocument());
 
@@ -34,17 +29,9 @@ void CMainFrame::SetTitle(bool always)
     if (pView != nullptr)
         viewRunning = pView->m_bAutoUpdating;
     std::string title = ComposeFrameTitle(document, viewRunning);
-    // Every paint and every step asks again; the window hears only of a new text.
-    if (always || title != GetWindowText())
+    // Every step asks again; the window hears only of a new text.
+    if (title != GetWindowText())
         SetWindowText(title);
-}
-
-bool CMainFrame::OnCmdMsg(unsigned id, CCmdUI* pCmdUI)
-{
-    const bool handled = CFrameWnd::OnCmdMsg(id, pCmdUI);
-    if (handled && pCmdUI == nullptr)
-        SetTitle(true);
-    return handled;
 }
 
 bool CMainFrame::IsBarVisible(unsigned id) const

@@ -15,11 +15,6 @@ public:
     // and sets it through SetWindowText when its text differs from the current one.
     void UpdateTitle() override;
 
-    // Runs a command through the route and, when one ran, composes the title again and sets it
-    // even when unchanged, which also refreshes the commands' states: a command may have changed
-    // the modified flag or the path name (Save, Save As, New, Open), or a bar.
-    bool OnCmdMsg(unsigned id, CCmdUI* pCmdUI) override;
-
     // Whether the bar with command id ID_VIEW_TOOLBAR or ID_VIEW_STATUS_BAR is shown, and showing
     // or hiding it. The Qt frame implements them; here they keep a flag per bar, both shown.
     virtual bool IsBarVisible(unsigned id) const;
@@ -33,9 +28,6 @@ protected:
     bool OnFrameCmdMsg(unsigned id, CCmdUI* pCmdUI) override;
 
 private:
-    // Composes the title; sets it when always is true or its text changed.
-    void SetTitle(bool always);
-
     bool m_bToolBarVisible = true;
     bool m_bStatusBarVisible = true;
 };

@@ -1,11 +1,7 @@
 #include "board/CBoardSizeDlg.h"
 
+#include "board/BoardFacts.h"
 #include "res/Resource.h"
-
-namespace {
-constexpr int kMinSize = 10;
-constexpr int kMaxSize = 2000;
-} // namespace
 
 CBoardSizeDlg::CBoardSizeDlg(CWnd* pParent)
     : CDialog(IDD_BOARD_SIZE, pParent)
@@ -17,7 +13,7 @@ void CBoardSizeDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_BOARD_HEIGHT, m_nBoardHeight);
-    DDV_MinMaxInt(pDX, m_nBoardHeight, kMinSize, kMaxSize);
+    DDV_MinMaxInt(pDX, m_nBoardHeight, kMinBoardSide, kMaxBoardSide);
     DDX_Text(pDX, IDC_BOARD_WIDTH, m_nBoardWidth);
-    DDV_MinMaxInt(pDX, m_nBoardWidth, kMinSize, kMaxSize);
+    DDV_MinMaxInt(pDX, m_nBoardWidth, kMinBoardSide, kMaxBoardSide);
 }

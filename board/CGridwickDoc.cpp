@@ -1,5 +1,6 @@
 #include "board/CGridwickDoc.h"
 
+#include "board/BoardFacts.h"
 #include "board/BoardStep.h"
 #include "board/CBoardHint.h"
 #include "board/CBoardSizeDlg.h"
@@ -18,13 +19,6 @@
 
 namespace {
 
-constexpr const char* kMagic = "Gridwick0000";
-// Longest magic read: the magic is compared as text ending at its first zero byte, so a longer
-// one may still match, but a stated length beyond this is a wrong magic without reading it. A
-// stated length that the file cannot supply is an early end, however long.
-constexpr std::uint64_t kMaxMagicChars = 255;
-constexpr int kMinSize = 10;
-constexpr int kMaxSize = 2000;
 constexpr int kDefaultSize = 100;
 
 // The copy types of Save As, in the order of GetCopyTypes.
@@ -175,11 +169,10 @@ void CGridwickDoc::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         if (!IsBoardReady())
             return;
-        ar << std::string(kMagic);
+        ar << std::string(kBoardFileMagic);
         ar << static_cast<std::uint16_t>(m_nWidth) << static_cast<std::uint16_t>(m_nHeight)
            << static_cast<std::int32_t>(m_nGeneration);
         ar.Write(m_pCells, static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight));
-        RefreshTitle();
         return;
     }
 
@@ -193,16 +186,15 @@ void CGridwickDoc::Serialize(CArchive& ar)
         return;
     }
 
-    // The magic is compared as text: it ends at its first zero byte.
     std::string magic;
-    if (!ar.ReadString(magic, kMaxMagicChars) || std::strcmp(magic.c_str(), kMagic) != 0) {
+    if (!ar.ReadString(magic, kMaxBoardFileMagicChars) || !IsBoardFileMagic(magic)) {
         ar.Reject(LoadString(IDP_NOT_BOARD_FILE));
         return;
     }
     std::uint16_t width = 0;
     std::uint16_t height = 0;
     ar >> width >> height;
-    if (width < kMinSize || width > kMaxSize || height < kMinSize || height > kMaxSize) {
+    if (width < kMinBoardSide || width > kMaxBoardSide || height < kMinBoardSide || height > kMaxBoardSide) {
         ar.Reject(LoadString(AFX_IDP_FAILED_INVALID_FORMAT));
         return;
     }
@@ -218,7 +210,6 @@ void CGridwickDoc::Serialize(CArchive& ar)
     m_nGeneration = generation;
     // Cell bytes are taken as they come: any non-zero byte is a live cell.
     ar.Read(m_pCells, static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight));
-    RefreshTitle();
     ReportNewBoard();
 }
 
@@ -232,7 +223,8 @@ bool CGridwickDoc::LoadPattern(CPattern& pattern)
         // The ring of the board never counts as a neighbour, so a pattern that touched it would
         // run differently: it gets a margin of at least 10 cells, or half its size, where the
         // largest board leaves room.
-        const auto side = [](int n) { return std::clamp(n + 2 * std::max(10, n / 2), 10, kMaxSize); };
+        const auto side
+            = [](int n) { return std::clamp(n + 2 * std::max(10, n / 2), kMinBoardSide, kMaxBoardSide); };
         width = side(pattern.m_nWidth);
         height = side(pattern.m_nHeight);
         left = (width - pattern.m_nWidth) / 2;
@@ -268,7 +260,6 @@ bool CGridwickDoc::LoadPattern(CPattern& pattern)
                 &pattern.m_cells[static_cast<std::size_t>(y) * pattern.m_nStride],
                 static_cast<std::size_t>(pattern.m_nWidth));
     SetModifiedFlag(true);
-    RefreshTitle();
     ReportNewBoard();
     return true;
 }

@@ -24,6 +24,7 @@ public:
 
     // Reads or writes the board file. A file that is no board file, or states sizes outside 10 to
     // 2000, is rejected through the archive and leaves an empty 100 x 100 board at generation 0.
+    // The title is left to the open or save that reads or writes the file.
     void Serialize(CArchive& ar) override;
     // Releases the board and sets both sizes to 0; the generation counter stays.
     void DeleteContents() override;
@@ -59,7 +60,8 @@ public:
     // own size and generation, any other pattern in the middle of a board with a margin on each
     // side (10 to 2000 a side) at generation 0. Cells that the reader laid out as the board's
     // (a whole-board RLE copy) become the board without a copy: pattern loses them. False, with
-    // the memory message shown and no board left, when the board cannot be allocated.
+    // the memory message shown and no board left, when the board cannot be allocated. The title
+    // is left to the open that called it.
     bool LoadPattern(CPattern& pattern);
 
     // Save As writes copies as RLE, plaintext and Life 1.06, in that order.

@@ -1,5 +1,6 @@
 #include "board/PatternFile.h"
 
+#include "board/BoardFacts.h"
 #include "board/PatternGzip.h"
 #include "platform/FileSystem.h"
 
@@ -8,14 +9,6 @@
 #include <memory>
 
 namespace {
-
-bool StartsLikeABoard(const std::string& head)
-{
-    if (head.empty())
-        return true;
-    const auto first = static_cast<unsigned char>(head[0]);
-    return first == 0xFF || (first == 12 && head.compare(1, 12, "Gridwick0000") == 0);
-}
 
 constexpr std::size_t kPiece = 65536;
 
@@ -125,7 +118,7 @@ PatternFileRead ReadPatternFileText(
     if (file->Read(bytes, sizeof bytes, &n) != CFileError::none)
         return PatternFileRead::Board;
     std::string head(bytes, n);
-    if (StartsLikeABoard(head)) {
+    if (MayStartBoardFile(head)) {
         HandOn(board, std::move(file), std::move(head), size);
         return PatternFileRead::Board;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/BoardFacts.h"
 #include "board/CLifeGrid.h"
 #include "board/CLifeRule.h"
 
@@ -20,7 +21,7 @@ enum class PatternFormat {
 };
 
 // The largest pattern, in cells a side: the largest board.
-constexpr int kMaxPatternSide = 2000;
+constexpr int kMaxPatternSide = kMaxBoardSide;
 
 // Cell bytes from std::calloc and std::realloc, so that a board can take them over as they are.
 // Bytes that a resize adds are zero. Fresh memory is zeroed by the system as it is first touched,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WindowsHeader.h"
+
 #include <cstdint>
 
 // Small value types and constants of the application framework, shared by every layer.
@@ -20,6 +22,9 @@ struct CRect {
     int Height() const { return bottom - top; }
     bool operator==(const CRect&) const = default;
 };
+
+#ifndef _WIN32
+// Win32's names, types and values (on Windows, <windows.h> declares them).
 
 // 0x00BBGGRR, as the framework lays out a colour.
 using COLORREF = std::uint32_t;
@@ -79,3 +84,16 @@ constexpr unsigned MB_ICONERROR = 0x0010;
 constexpr unsigned MB_ICONQUESTION = 0x0020;
 constexpr unsigned MB_ICONWARNING = 0x0030;
 constexpr unsigned MB_ICONINFORMATION = 0x0040;
+
+// Accelerator flags, as the accelerator tables lay them out.
+constexpr unsigned FVIRTKEY = 0x01;
+constexpr unsigned FNOINVERT = 0x02;
+constexpr unsigned FSHIFT = 0x04;
+constexpr unsigned FCONTROL = 0x08;
+constexpr unsigned FALT = 0x10;
+
+// Virtual-key codes of the keys the accelerator tables use besides letters.
+constexpr int VK_F5 = 0x74;
+constexpr int VK_F6 = 0x75;
+constexpr int VK_F7 = 0x76;
+#endif

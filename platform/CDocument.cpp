@@ -301,6 +301,9 @@ bool CDocument::DoSave(const std::string& path, bool offerCopies)
     if (!OnSaveDocument(name))
         return false;
     SetPathName(name, true);
+    // The title shows the name and the modified mark, both settled now.
+    if (CWinApp* app = AfxGetApp())
+        app->RefreshMainFrameTitle();
     return true;
 }
 

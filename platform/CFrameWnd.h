@@ -18,7 +18,10 @@ public:
     void SetActiveDocument(CDocument* pDoc) { m_pActiveDocument = pDoc; }
     void SetActiveView(CView* pView) { m_pActiveView = pView; }
 
-    // Composes and sets the title; the base does nothing.
+    // Composes and sets the title; the base does nothing. Called once by whatever changed what the
+    // title shows, after the change is complete: the document template after an open or a new
+    // document, a save, the document's edits and steps, the view's auto-update switch; never by a
+    // drawing, which shows nothing of it.
     virtual void UpdateTitle() { }
 
     // The window text, as last set.

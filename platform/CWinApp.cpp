@@ -1,9 +1,11 @@
 #include "platform/CWinApp.h"
 
 #include "platform/CFrameWnd.h"
+#include "platform/FileSystem.h"
 
 namespace {
 CWinApp* g_app = nullptr;
+CFileSystem* g_pFileSystem = nullptr;
 
 template <class Service> Service& Installed(const std::shared_ptr<Service>& service, const char* name)
 {
@@ -16,6 +18,20 @@ template <class Service> Service& Installed(const std::shared_ptr<Service>& serv
 CWinApp* AfxGetApp()
 {
     return g_app;
+}
+
+CFileSystem& AfxGetFileSystem()
+{
+    if (g_pFileSystem != nullptr)
+        return *g_pFileSystem;
+    if (g_app == nullptr)
+        AfxServiceMissing("file system");
+    return g_app->GetFileSystem();
+}
+
+CFileSystem*& AfxFileSystemHook()
+{
+    return g_pFileSystem;
 }
 
 CWinApp::CWinApp(std::string appName)

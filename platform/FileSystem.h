@@ -67,7 +67,8 @@ public:
 };
 
 // The file system the life cycle uses: the one in AfxFileSystemHook, else the one installed in
-// the application object (CWinApp::SetSystemServices).
+// the application object (CWinApp::SetSystemServices). Both are the application framework's,
+// defined with the application object.
 CFileSystem& AfxGetFileSystem();
 // Null, or a file system that replaces the application's: for tests, and for code that runs
 // without an application object.

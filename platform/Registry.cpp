@@ -14,14 +14,11 @@ bool IsRoot(HKEY key)
 
 const char* RootKeyName(HKEY root)
 {
-    switch (root) {
-    case HKEY_CLASSES_ROOT:
+    if (root == HKEY_CLASSES_ROOT)
         return "HKEY_CLASSES_ROOT";
-    case HKEY_CURRENT_USER:
+    if (root == HKEY_CURRENT_USER)
         return "HKEY_CURRENT_USER";
-    default:
-        return "";
-    }
+    return "";
 }
 
 CRegistry::~CRegistry() = default;
@@ -52,10 +49,13 @@ const CRegistry::CKeyPath* CRegistry::FindOpenKey(HKEY key) const
 
 HKEY CRegistry::AddOpenKey(const CKeyPath& path)
 {
-    // Handles count up from 1 and stay below the roots' values.
-    while (m_hNextKey == 0 || IsRoot(m_hNextKey) || m_openKeys.count(m_hNextKey) != 0)
-        m_hNextKey = (m_hNextKey + 1) & 0x7FFFFFFFu;
-    HKEY key = m_hNextKey++;
+    // Handles are numbers counting up from 1, below the roots' values, as pointers.
+    HKEY key = nullptr;
+    do {
+        if (m_nNextKey > 0x7FFFFFFFu)
+            m_nNextKey = 1;
+        key = reinterpret_cast<HKEY>(m_nNextKey++);
+    } while (m_openKeys.count(key) != 0);
     m_openKeys.emplace(key, path);
     return key;
 }

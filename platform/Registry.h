@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WindowsHeader.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -9,13 +11,21 @@
 // integers and strings). Keys are opened into handles and addressed by backslash-separated paths
 // below a root or an open handle. Results are the Win32 error codes below.
 
+#ifndef _WIN32
+// Win32's names, types and values (on Windows, <windows.h> declares them): a result is a 32-bit
+// signed integer, a value type a 32-bit unsigned one.
 using LONG = std::int32_t;
 using DWORD = std::uint32_t;
 
-// A root or an open key; 0 is no key.
-using HKEY = std::uint32_t;
-constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000u;
-constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;
+// A root or an open key; nullptr is no key. As on Win32, a pointer to a type never defined: a
+// handle is only compared and passed on.
+struct HKEY__;
+using HKEY = HKEY__*;
+// The roots, Win32's 32-bit values widened to a pointer with their sign.
+inline const HKEY HKEY_CLASSES_ROOT
+    = reinterpret_cast<HKEY>(static_cast<std::intptr_t>(static_cast<std::int32_t>(0x80000000u)));
+inline const HKEY HKEY_CURRENT_USER
+    = reinterpret_cast<HKEY>(static_cast<std::intptr_t>(static_cast<std::int32_t>(0x80000001u)));
 
 constexpr LONG ERROR_SUCCESS = 0;
 constexpr LONG ERROR_FILE_NOT_FOUND = 2;
@@ -32,6 +42,7 @@ constexpr LONG ERROR_DATATYPE_MISMATCH = 1629;
 
 constexpr DWORD REG_SZ = 1;
 constexpr DWORD REG_DWORD = 4;
+#endif
 
 // One stored value: a string (REG_SZ) or a 32-bit integer (REG_DWORD).
 struct CRegValue {
@@ -96,7 +107,7 @@ public:
 protected:
     // A key addressed from its root.
     struct CKeyPath {
-        HKEY m_hRoot = 0;
+        HKEY m_hRoot = nullptr;
         std::vector<std::string> m_parts;
 
         bool operator==(const CKeyPath&) const = default;
@@ -134,7 +145,8 @@ private:
     HKEY AddOpenKey(const CKeyPath& path);
 
     std::map<HKEY, CKeyPath> m_openKeys;
-    HKEY m_hNextKey = 1;
+    // The number of the next handle to hand out.
+    std::uintptr_t m_nNextKey = 1;
 };
 
 // Name of a root as the folder backend and messages spell it.

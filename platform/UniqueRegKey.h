@@ -12,8 +12,8 @@
 //         registry.QueryIntValue(key.Get(), name, &value);
 class CUniqueRegKey {
 public:
-    // Takes ownership of key, an open handle of registry; 0 holds nothing.
-    explicit CUniqueRegKey(CRegistry& registry, HKEY key = 0) noexcept
+    // Takes ownership of key, an open handle of registry; nullptr holds nothing.
+    explicit CUniqueRegKey(CRegistry& registry, HKEY key = nullptr) noexcept
         : m_pRegistry(&registry)
         , m_hKey(key)
     { }
@@ -35,11 +35,11 @@ public:
     }
 
     HKEY Get() const noexcept { return m_hKey; }
-    bool IsOpen() const noexcept { return m_hKey != 0; }
+    bool IsOpen() const noexcept { return m_hKey != nullptr; }
     explicit operator bool() const noexcept { return IsOpen(); }
 
     // Closes the key held, if any, and gives the place where OpenKey or CreateKey stores the new
-    // one (they store 0 when they fail).
+    // one (they store nullptr when they fail).
     HKEY* Put() noexcept
     {
         Reset();
@@ -47,12 +47,12 @@ public:
     }
 
     // Gives the key up without closing it.
-    HKEY Release() noexcept { return std::exchange(m_hKey, 0); }
+    HKEY Release() noexcept { return std::exchange(m_hKey, nullptr); }
 
     // Closes the key held, if any, and takes key instead.
-    void Reset(HKEY key = 0) noexcept
+    void Reset(HKEY key = nullptr) noexcept
     {
-        if (m_hKey != 0)
+        if (m_hKey != nullptr)
             m_pRegistry->CloseKey(m_hKey);
         m_hKey = key;
     }

@@ -30,18 +30,8 @@ struct MenuItem {
 // The pop-ups of the menu bar with that id; null when there is no such menu.
 const std::vector<MenuItem>* FindMenu(int id);
 
-// Accelerator flags, as the platform's accelerator tables lay them out.
-constexpr unsigned FVIRTKEY = 0x01;
-constexpr unsigned FNOINVERT = 0x02;
-constexpr unsigned FSHIFT = 0x04;
-constexpr unsigned FCONTROL = 0x08;
-constexpr unsigned FALT = 0x10;
-
-// Virtual-key codes of the keys the tables use; letters are their upper-case ASCII codes.
-constexpr int VK_F5 = 0x74;
-constexpr int VK_F6 = 0x75;
-constexpr int VK_F7 = 0x76;
-
+// An accelerator; its flags and keys are the framework's (platform/AfxTypes.h): letters are their
+// upper-case ASCII codes.
 struct Accelerator {
     unsigned flags; // FVIRTKEY with FCONTROL, FSHIFT, FALT, FNOINVERT as set
     int key; // virtual-key code

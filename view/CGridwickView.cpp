@@ -174,7 +174,6 @@ void CGridwickView::OnDraw(CDC* pDC)
         if (pDC->m_bPrinting)
             m.DrawRect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
     }
-    RefreshTitle();
 }
 
 bool CGridwickView::OnPreparePrinting(CPrintInfo* pInfo)
@@ -201,7 +200,9 @@ void CGridwickView::OnInitialUpdate()
     if (const CGridwickDoc* pDoc = GetDocument())
         theBoardMapper.SetWorldSize(static_cast<float>(pDoc->m_nWidth), static_cast<float>(pDoc->m_nHeight));
     ApplyMinPitch();
-    StopAutoUpdate(true);
+    // A new board starts still; the open that called this sets the title next.
+    StopAutoUpdate(false);
+    m_bAutoUpdating = false;
 }
 
 void CGridwickView::ScrollAxis(int bar, unsigned code, unsigned pos)
@@ -299,7 +300,7 @@ void CGridwickView::StartAutoUpdate(bool setFlag)
     // A negative interval reaches the timer as a large unsigned one; the window limits it.
     if (m_pWnd != nullptr)
         m_pWnd->SetTimer(kAutoUpdateTimer, static_cast<unsigned>(m_nAutoUpdateTime));
-    if (setFlag) {
+    if (setFlag && !m_bAutoUpdating) {
         m_bAutoUpdating = true;
         RefreshTitle();
     }
@@ -309,7 +310,7 @@ void CGridwickView::StopAutoUpdate(bool setFlag)
 {
     if (m_pWnd != nullptr)
         m_pWnd->KillTimer(kAutoUpdateTimer);
-    if (setFlag) {
+    if (setFlag && m_bAutoUpdating) {
         m_bAutoUpdating = false;
         RefreshTitle();
     }

@@ -55,10 +55,11 @@ public:
     // Stops auto-update unless m_bForceAutoUpdate is set.
     void OnKillFocus() override;
 
-    // Arms timer 1 with m_nAutoUpdateTime; with true, also sets m_bAutoUpdating and refreshes
-    // the title.
+    // Arms timer 1 with m_nAutoUpdateTime; with true, also sets m_bAutoUpdating and, when that
+    // changed it, refreshes the title.
     void StartAutoUpdate(bool setFlag);
-    // Kills timer 1; with true, also clears m_bAutoUpdating and refreshes the title.
+    // Kills timer 1; with true, also clears m_bAutoUpdating and, when that changed it, refreshes
+    // the title.
     void StopAutoUpdate(bool setFlag);
 
     // Commands.

@@ -4,6 +4,7 @@
 #include "platform/PathName.h"
 #include "platform/posix/FileReplacer.h"
 #include "platform/posix/Folders.h"
+#include "platform/posix/MimeAppsList.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <algorithm>
@@ -24,8 +25,6 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kDefaultGroup = "[Default Applications]";
 
 std::string AbsoluteEnv(const char* name, const std::string& fallback)
 {
@@ -122,144 +121,28 @@ void RunTool(const char* program, const std::string& argument)
     RetryOnInterrupt([&] { return static_cast<int>(::waitpid(pid, &status, 0)); });
 }
 
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-// The lines of a text, each with its own line end ("\n", "\r\n", or none for a last line without
-// one), so that joining them gives the text back byte for byte.
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end + 1 - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-std::string JoinLines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const auto& line : lines)
-        text += line;
-    return text;
-}
-
-bool HasLineEnd(const std::string& line)
-{
-    return !line.empty() && line.back() == '\n';
-}
-
-// The line end of a line, or "" for none.
-std::string LineEnd(const std::string& line)
-{
-    if (!HasLineEnd(line))
-        return {};
-    return line.size() >= 2 && line[line.size() - 2] == '\r' ? "\r\n" : "\n";
-}
-
-// The text's own line end: that of its first line, "\n" when it has none.
-std::string TextLineEnd(const std::vector<std::string>& lines)
-{
-    return lines.empty() || LineEnd(lines.front()).empty() ? "\n" : LineEnd(lines.front());
-}
-
-std::vector<std::string> SplitList(const std::string& value)
-{
-    std::vector<std::string> items;
-    std::string item;
-    for (const char c : value) {
-        if (c == ';') {
-            if (!Trim(item).empty())
-                items.push_back(Trim(item));
-            item.clear();
-        } else {
-            item += c;
-        }
-    }
-    if (!Trim(item).empty())
-        items.push_back(Trim(item));
-    return items;
-}
-
-bool IsGroupHeader(const std::string& line)
-{
-    const std::string text = Trim(line);
-    return !text.empty() && text.front() == '[';
-}
-
-// Where the type's line of the default group is: the group header's index (or -1) and the
-// line's index (or -1).
-struct DefaultLine {
-    int group = -1;
-    int line = -1;
-    std::string value;
-};
-
-DefaultLine FindDefaultLine(const std::vector<std::string>& lines, const std::string& mimeType)
-{
-    DefaultLine found;
-    bool inGroup = false;
-    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-        const std::string line = Trim(lines[static_cast<std::size_t>(i)]);
-        if (IsGroupHeader(line)) {
-            inGroup = line == kDefaultGroup;
-            if (inGroup && found.group < 0)
-                found.group = i;
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (inGroup && found.line < 0 && equals != std::string::npos
-            && Trim(line.substr(0, equals)) == mimeType) {
-            found.line = i;
-            found.value = Trim(line.substr(equals + 1));
-        }
-    }
-    return found;
-}
-
+// The type's default in the mimeapps.list at listPath; none when it cannot be read.
 std::vector<std::string> DefaultsIn(const std::string& listPath, const std::string& mimeType)
 {
     std::string text;
     if (!ReadFile(listPath, text))
         return {};
-    const DefaultLine found = FindDefaultLine(SplitLines(text), mimeType);
-    return found.line < 0 ? std::vector<std::string>{} : SplitList(found.value);
-}
-
-std::string JoinList(const std::vector<std::string>& items)
-{
-    std::string value;
-    for (const auto& item : items)
-        value += item + ";";
-    return value;
+    return CMimeAppsList(text).Defaults(mimeType);
 }
 
 // The value of a key in an entry's [Desktop Entry] group, or "" when it has none.
 std::string EntryValue(const std::string& entry, const std::string& key)
 {
     bool inMainGroup = false;
-    for (const std::string& rawLine : SplitLines(entry)) {
-        const std::string line = Trim(rawLine);
-        if (IsGroupHeader(line)) {
+    for (const std::string& rawLine : SplitLinesKeepingEnds(entry)) {
+        const std::string line = TrimBlanks(rawLine);
+        if (!line.empty() && line.front() == '[') {
             inMainGroup = line == "[Desktop Entry]";
             continue;
         }
         const auto equals = line.find('=');
-        if (inMainGroup && equals != std::string::npos && Trim(line.substr(0, equals)) == key)
-            return Trim(line.substr(equals + 1));
+        if (inMainGroup && equals != std::string::npos && TrimBlanks(line.substr(0, equals)) == key)
+            return TrimBlanks(line.substr(equals + 1));
     }
     return {};
 }
@@ -528,86 +411,35 @@ bool CXdgDesktop::EditDefault(const CXdgAssociation& association, bool add, std:
     // A list that its owner made read-only is theirs alone: no association, and no complaint.
     if (exists && IsMadeReadOnly(file))
         return add;
-    std::vector<std::string> lines = SplitLines(text);
-    const DefaultLine found = FindDefaultLine(lines, association.m_strMimeType);
-    std::vector<std::string> items = SplitList(found.value);
-    const auto ours = std::find(items.begin(), items.end(), association.m_strDesktopId);
-    const std::string eol = TextLineEnd(lines);
+    CMimeAppsList list(text);
 
     if (add) {
+        const std::vector<std::string> defaults = list.Defaults(association.m_strMimeType);
         // A default that resolves anywhere stays in charge; and a default only ever names an
         // entry that is there.
-        if (ours != items.end() || HasResolvingDefault(association.m_strMimeType)
-            || !IsEntryPresent(association.m_strDesktopId))
+        if (std::find(defaults.begin(), defaults.end(), association.m_strDesktopId) != defaults.end()
+            || HasResolvingDefault(association.m_strMimeType) || !IsEntryPresent(association.m_strDesktopId))
             return true;
         std::vector<std::string> added;
         if (!association.m_strPreferredId.empty())
             added.push_back(association.m_strPreferredId);
         added.push_back(association.m_strDesktopId);
-        const std::string ourLine = association.m_strMimeType + "=" + JoinList(added);
-        if (found.line >= 0) {
-            std::string& line = lines[static_cast<std::size_t>(found.line)];
-            line = ourLine + found.value + LineEnd(line);
-        } else if (found.group >= 0) {
-            std::string& header = lines[static_cast<std::size_t>(found.group)];
-            const bool endless = !HasLineEnd(header);
-            if (endless)
-                header += eol;
-            lines.insert(lines.begin() + found.group + 1, endless ? ourLine : ourLine + eol);
-        } else {
-            // A last line without a line end stays the last one without.
-            const bool endless = !lines.empty() && !HasLineEnd(lines.back());
-            if (endless)
-                lines.back() += eol;
-            lines.push_back(kDefaultGroup + eol);
-            lines.push_back(endless ? ourLine : ourLine + eol);
-        }
+        list.AddDefault(association.m_strMimeType, added);
         if (!exists) {
             if (MakeFolders(FolderOfPath(file), &created) != 0)
                 return false;
             created.push_back(path);
         }
-        return WriteFileReplacing(path, JoinLines(lines));
+        return WriteFileReplacing(path, list.Text());
     }
 
-    if (ours == items.end())
+    if (!list.RemoveDefault(
+            association.m_strMimeType, association.m_strDesktopId, association.m_strPreferredId))
         return true;
-    const auto first = ours != items.begin() && *(ours - 1) == association.m_strPreferredId ? ours - 1 : ours;
-    // Our part goes as it was written, so that the rest of the value stays as the user wrote it.
-    const std::string ourPart = JoinList(std::vector<std::string>(first, ours + 1));
-    std::string value = found.value;
-    const auto at = value.find(ourPart);
-    items.erase(first, ours + 1);
-    if (at != std::string::npos && (at == 0 || value[at - 1] == ';'))
-        value.erase(at, ourPart.size());
-    else
-        value = JoinList(items);
-    auto eraseLines = [&lines](std::size_t from, std::size_t to) {
-        const bool endlessTail = to == lines.size() && !HasLineEnd(lines[to - 1]);
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(from),
-            lines.begin() + static_cast<std::ptrdiff_t>(to));
-        // The line that is last now ends as the last one did.
-        if (endlessTail && !lines.empty())
-            lines.back().resize(lines.back().size() - LineEnd(lines.back()).size());
-    };
-    const auto lineIndex = static_cast<std::size_t>(found.line);
-    if (!items.empty()) {
-        std::string& line = lines[lineIndex];
-        line = association.m_strMimeType + "=" + value + LineEnd(line);
-    } else {
-        eraseLines(lineIndex, lineIndex + 1);
-        // The group goes with our line when it is the last one and nothing else is left in it.
-        const auto group = static_cast<std::size_t>(found.group);
-        bool emptyTail = true;
-        for (std::size_t i = group + 1; i < lines.size(); ++i)
-            emptyTail = emptyTail && Trim(lines[i]).empty();
-        if (emptyTail)
-            eraseLines(group, lines.size());
-    }
     // A list that registration made goes when nothing else is in it.
-    if (lines.empty() && file == path && std::find(created.begin(), created.end(), path) != created.end())
+    if (list.IsEmpty() && file == path && std::find(created.begin(), created.end(), path) != created.end())
         return ::unlink(path.c_str()) == 0;
-    return WriteFileReplacing(path, JoinLines(lines));
+    return WriteFileReplacing(path, list.Text());
 }
 
 void CXdgDesktop::UpdateDatabases(bool applications, bool mime) const

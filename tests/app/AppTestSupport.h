@@ -17,15 +17,22 @@
 // What the fakes below saw, in one order, so a test can tell what came before what.
 using EventLog = std::vector<std::string>;
 
-// The frame as the Qt frame would be: it remembers every title it was given.
+// The frame as the Qt frame would be: it remembers every title it was given, and counts the
+// requests to compose one.
 class TestMainFrame : public CMainFrame {
 public:
+    void UpdateTitle() override
+    {
+        ++m_nUpdates;
+        CMainFrame::UpdateTitle();
+    }
     void SetWindowText(const std::string& text) override
     {
         CMainFrame::SetWindowText(text);
         m_titles.push_back(text);
     }
     std::vector<std::string> m_titles;
+    int m_nUpdates = 0;
     FakeWnd m_viewWindow;
 };
 

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -642,6 +643,42 @@ TEST_F(AppTest, OpenListsThePatternTypesAfterBoardFilesAndOpensAPatternAsANewUnt
     EXPECT_TRUE(Run(ID_FILE_SAVE));
     ASSERT_FALSE(m_log.empty());
     EXPECT_EQ(m_log.front(), "save dialog Gridwick ﾌｧｲﾙ (*.gwk) *.gwk");
+}
+
+// An open composes the title once, when the board, its name and its modified mark are all in
+// place, whichever way the file or the pattern comes.
+TEST_F(AppTest, AnOpenRefreshesTheTitleOnce)
+{
+    StartNew();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"Open command",
+            [this] {
+                m_files.m_openAnswers.push_back(WriteFile("a.gwk", BoardBytes(15, 12, -4)));
+                ASSERT_TRUE(Run(ID_FILE_OPEN));
+            },
+            "a.gwk - Gridwick / 盤面[ 15, 12 ] / 世代[ -4 ]"},
+        {"file named or dropped",
+            [this] { ASSERT_NE(m_app.OpenDocumentFile(WriteFile("b.gwk", BoardBytes(11, 10, 3))), nullptr); },
+            "b.gwk - Gridwick / 盤面[ 11, 10 ] / 世代[ 3 ]"},
+        {"pattern file",
+            [this] {
+                ASSERT_NE(m_app.OpenDocumentFile(WriteFile("r.cells", Text(".OO\nOO.\n.O.\n"))), nullptr);
+            },
+            "無題 * - Gridwick / 盤面[ 23, 23 ] / 世代[ 0 ]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame().m_nUpdates = 0;
+        Frame().m_titles.clear();
+        c.open();
+        EXPECT_EQ(Frame().m_nUpdates, 1);
+        EXPECT_EQ(Frame().m_titles, std::vector<std::string>{c.title});
+    }
 }
 
 TEST_F(AppTest, PatternsOpenFromTheCommandLineAndFromDroppedText)

@@ -66,9 +66,9 @@ TEST_F(MainFrameTest, TitleComesFromTheBoardDocumentAndView)
     EXPECT_EQ(m_frame.GetWindowText(), "glider.gwk * - Gridwick / 盤面[ 120, 80 ] / 世代[ 12 ] / 自動更新中");
 }
 
-// A title request with nothing new to show does not reach the window; a command that ran always
-// sets the title, so that the window refreshes the commands' states with it.
-TEST_F(MainFrameTest, TheTitleIsSetOnlyWhenItsTextChangesExceptAfterACommand)
+// A title request with nothing new to show does not reach the window, nor does a command that
+// changes nothing the title shows.
+TEST_F(MainFrameTest, TheTitleIsSetOnlyWhenItsTextChanges)
 {
     m_frame.SetActiveDocument(&m_doc);
     m_frame.SetActiveView(&m_view);
@@ -83,8 +83,7 @@ TEST_F(MainFrameTest, TheTitleIsSetOnlyWhenItsTextChangesExceptAfterACommand)
     EXPECT_EQ(m_frame.m_titles.back(), "glider.gwk * - Gridwick / 盤面[ 120, 80 ] / 世代[ 13 ] / 自動更新中");
 
     EXPECT_TRUE(RunCommand(m_frame, ID_VIEW_TOOLBAR));
-    EXPECT_EQ(m_frame.m_titles.size(), 3u);
-    EXPECT_EQ(m_frame.m_titles.back(), m_frame.m_titles[1]);
+    EXPECT_EQ(m_frame.m_titles.size(), 2u);
 }
 
 TEST_F(MainFrameTest, OtherDocumentAndViewClassesAreLeftOut)
@@ -109,18 +108,14 @@ TEST_F(MainFrameTest, OtherDocumentAndViewClassesAreLeftOut)
     EXPECT_EQ(m_frame.GetWindowText(), "無題 - Gridwick");
 }
 
-TEST_F(MainFrameTest, ReadingOrWritingABoardRefreshesTheTitleAndWritingNoBoardDoesNot)
+// Reading or writing the board's bytes leaves the title to the open or save around it, which
+// knows the name and the modified mark only once the bytes are through.
+TEST_F(MainFrameTest, ReadingOrWritingABoardLeavesTheTitleAlone)
 {
     m_frame.SetActiveDocument(&m_doc);
     m_frame.SetActiveView(&m_view);
-    m_view.m_bAutoUpdating = false;
 
-    // Writing a board: one refresh, after the bytes are written.
     ASSERT_FALSE(Written(m_doc).empty());
-    ASSERT_EQ(m_frame.m_titles.size(), 1u);
-    EXPECT_EQ(m_frame.m_titles.back(), "glider.gwk * - Gridwick / 盤面[ 120, 80 ] / 世代[ 12 ]");
-
-    // Reading a board of another size and generation: one refresh that shows the board read.
     std::vector<unsigned char> bytes
         = {12, 'G', 'r', 'i', 'd', 'w', 'i', 'c', 'k', '0', '0', '0', '0', 30, 0, 20, 0, 7, 0, 0, 0};
     bytes.resize(bytes.size() + 30 * 20, 0);
@@ -128,13 +123,9 @@ TEST_F(MainFrameTest, ReadingOrWritingABoardRefreshesTheTitleAndWritingNoBoardDo
         CArchive ar(bytes.data(), bytes.size());
         m_doc.Serialize(ar);
     }
-    ASSERT_EQ(m_frame.m_titles.size(), 2u);
-    EXPECT_EQ(m_frame.m_titles.back(), "glider.gwk * - Gridwick / 盤面[ 30, 20 ] / 世代[ 7 ]");
-
-    // A document without a board writes nothing and asks for no refresh.
-    m_doc.DeleteContents();
-    EXPECT_TRUE(Written(m_doc).empty());
-    EXPECT_EQ(m_frame.m_titles.size(), 2u);
+    ASSERT_EQ(m_doc.m_nWidth, 30);
+    EXPECT_EQ(m_frame.m_nUpdates, 0);
+    EXPECT_TRUE(m_frame.m_titles.empty());
 }
 
 TEST_F(MainFrameTest, BarCommandsToggleTheBarAndItsCheckMark)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,11 +82,11 @@ TYPED_TEST(RegistryBehaviour, CreatedKeysExistAndMissingOnesAreNotFound)
     CRegistry& reg = this->Reg();
     HKEY key = 0;
     EXPECT_EQ(reg.OpenKey(HKEY_CURRENT_USER, "Software\\SAVOKI.\\Gridwick", &key), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(key, 0u);
+    EXPECT_EQ(key, nullptr);
     EXPECT_FALSE(reg.KeyExists(HKEY_CURRENT_USER, "Software"));
 
     ASSERT_EQ(reg.CreateKey(HKEY_CURRENT_USER, "Software\\SAVOKI.\\Gridwick", &key), ERROR_SUCCESS);
-    EXPECT_NE(key, 0u);
+    EXPECT_NE(key, nullptr);
     EXPECT_TRUE(reg.KeyExists(HKEY_CURRENT_USER, "Software"));
     EXPECT_TRUE(reg.KeyExists(HKEY_CURRENT_USER, "Software\\SAVOKI."));
     EXPECT_TRUE(reg.KeyExists(key, ""));
@@ -250,7 +251,7 @@ TYPED_TEST(RegistryBehaviour, SubkeysEnumerateInByteOrderAndStayStable)
     std::string name = "stale";
     EXPECT_EQ(reg.EnumKey(key, 6, &name), ERROR_NO_MORE_ITEMS);
     EXPECT_EQ(reg.EnumKey(key, 1000, &name), ERROR_NO_MORE_ITEMS);
-    EXPECT_EQ(reg.EnumKey(12345, 0, &name), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(reg.EnumKey(reinterpret_cast<HKEY>(std::uintptr_t{12345}), 0, &name), ERROR_INVALID_HANDLE);
     reg.CloseKey(key);
 }
 

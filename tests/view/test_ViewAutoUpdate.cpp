@@ -185,8 +185,8 @@ TEST_F(ViewAutoUpdate, StepCommandStopsStepsAndRepaintsTheChangedRowsWithoutEras
 
     EXPECT_EQ(doc.m_nGeneration, 1);
     EXPECT_THAT(wnd.Log(), ElementsAre("KillTimer(1)", "InvalidateRect(0, 80, 500, 140, false)"));
-    // The stop's title, then the step's.
-    EXPECT_EQ(frame.m_nTitles, 2);
+    // Auto-update was not running: the step's title alone.
+    EXPECT_EQ(frame.m_nTitles, 1);
     EXPECT_FALSE(view.m_bAutoUpdating);
 }
 
@@ -232,10 +232,10 @@ TEST_F(ViewAutoUpdate, FocusLossStopsUnlessForced)
     EXPECT_FALSE(wnd.IsTimerArmed(1));
     EXPECT_EQ(frame.m_nTitles, 1);
 
-    // Losing the focus while stopped refreshes the title again and stays stopped.
+    // Losing the focus while stopped changes nothing the title shows, so it is left alone.
     view.OnKillFocus();
     EXPECT_FALSE(view.m_bAutoUpdating);
-    EXPECT_EQ(frame.m_nTitles, 2);
+    EXPECT_EQ(frame.m_nTitles, 1);
 }
 
 } // namespace

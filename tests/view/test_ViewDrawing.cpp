@@ -21,12 +21,13 @@ TEST_F(ViewDrawing, DocumentWithoutBoardDrawsNothingAndKeepsTheTitle)
     EXPECT_EQ(frame.m_nTitles, 0);
 }
 
-TEST_F(ViewDrawing, AllDeadBoardIsOneWhiteFillThenTheTitle)
+// A drawing shows nothing of the title, so it leaves the title alone.
+TEST_F(ViewDrawing, AllDeadBoardIsOneWhiteFillAndNoTitle)
 {
     ShowBoard(30, 20);
 
     EXPECT_THAT(Paint(), ElementsAre(DCCall::Fill({0, 0, 500, 400}, kWhite)));
-    EXPECT_EQ(frame.m_nTitles, 1);
+    EXPECT_EQ(frame.m_nTitles, 0);
 }
 
 TEST_F(ViewDrawing, LiveCellsAreFilledOverTheirExactEdgesInTheirColours)
@@ -125,7 +126,7 @@ TEST_F(ViewDrawing, PrintedBoardFillsTheSquareWithEveryCellAndItsOutline)
     EXPECT_THAT(printer.Segments(),
         ElementsAre(DCSegment{150, 150, 3990, 150}, DCSegment{3990, 150, 3990, 3990},
             DCSegment{150, 3990, 3990, 3990}, DCSegment{150, 150, 150, 3990}));
-    EXPECT_EQ(frame.m_nTitles, 1);
+    EXPECT_EQ(frame.m_nTitles, 0);
 }
 
 TEST_F(ViewDrawing, PrintingLeavesTheScreenMapperAndScrollBarsAlone)
@@ -176,7 +177,7 @@ TEST_F(ViewDrawing, DegeneratePagesAndWindowsDrawNothing)
         view.OnDraw(&dc);
 
         EXPECT_THAT(dc.Calls(), IsEmpty()) << c.name;
-        EXPECT_EQ(frame.m_nTitles, 1) << c.name;
+        EXPECT_EQ(frame.m_nTitles, 0) << c.name;
         doc.FreeBoard();
     }
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+// On Windows the framework's value types and constants and the registry's types, error codes and
+// roots are those of <windows.h>: a Windows backend includes it and the platform's headers in
+// either order, and every source agrees on each type. Elsewhere AfxTypes.h and Registry.h declare
+// the same names with the same types and values themselves. This is the one header of the core
+// that includes a system header.
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX // keeps std::min and std::max usable
+#endif
+#include <windows.h>
+#endif
