@@ -2,13 +2,13 @@
 // and the recovery copies that a later start offers.
 #include "app/CGridwickApp.h"
 
-#include "platform/AfxTypes.h"
-#include "platform/CArchive.h"
-#include "platform/CDocument.h"
-#include "platform/CSingleDocTemplate.h"
-#include "platform/RecoveryStore.h"
-#include "platform/Services.h"
 #include "platform/ShownText.h"
+#include "platform/framework/AfxTypes.h"
+#include "platform/framework/CArchive.h"
+#include "platform/framework/CDocument.h"
+#include "platform/framework/CSingleDocTemplate.h"
+#include "platform/framework/Services.h"
+#include "platform/system/RecoveryStore.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
 
@@ -242,8 +242,8 @@ void CGridwickApp::DiscardRecoveryCopies(const std::vector<CRecoveryCopy>& copie
     for (const std::string& name : kept)
         list += name + "\n";
     WriteProfileString(kRecoverySection, kDiscardedEntry, list);
-    AfxMessageBox(FormatString(IDS_RECOVERY_NOT_DISCARDED,
-                      {std::to_string(failed), ShownText(store->Location())}),
+    AfxMessageBox(
+        FormatString(IDS_RECOVERY_NOT_DISCARDED, {std::to_string(failed), ShownText(store->Location())}),
         MB_OK | MB_ICONWARNING);
 }
 

@@ -2,7 +2,7 @@
 
 #include "board/BoardStep.h"
 #include "board/CLifeRule.h"
-#include "platform/CDocument.h"
+#include "platform/framework/CDocument.h"
 
 #include <cstddef>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "board/BoardFacts.h"
 #include "board/PatternGzip.h"
-#include "platform/FileSystem.h"
+#include "platform/system/FileSystem.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CDocument.h"
+#include "platform/framework/CDocument.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CDialog.h"
+#include "platform/framework/CDialog.h"
 
 // The result dialog: IDS_UNINST_DONE when everything was removed, otherwise a wider dialog that
 // says some data could not be deleted (IDS_UNINST_PARTIAL).

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/EndingSignals.h"
 #include "platform/posix/UniqueFd.h"
+#include "platform/system/EndingSignals.h"
 
 #include <functional>
 #include <mutex>

@@ -2,7 +2,7 @@
 // configuration folder, the XDG desktop folders, the recovery copies in the user's state folder
 // and the ending signals.
 
-#include "platform/SystemServices.h"
+#include "platform/system/SystemServices.h"
 
 #include "platform/posix/EndingSignals.h"
 #include "platform/posix/FolderRegistry.h"

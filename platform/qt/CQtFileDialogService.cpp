@@ -1,5 +1,5 @@
 #include "platform/qt/CQtFileDialogService.h"
-#include "platform/AfxRes.h"
+#include "platform/framework/AfxRes.h"
 #include "platform/qt/QtText.h"
 #include "res/StringTable.h"
 

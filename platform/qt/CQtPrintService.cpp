@@ -1,11 +1,11 @@
 #include "platform/qt/CQtPrintService.h"
 
-#include "platform/AfxRes.h"
-#include "platform/AfxTypes.h"
-#include "platform/CDocument.h"
-#include "platform/CSingleDocTemplate.h"
-#include "platform/CWinApp.h"
-#include "platform/Services.h"
+#include "platform/framework/AfxRes.h"
+#include "platform/framework/AfxTypes.h"
+#include "platform/framework/CDocument.h"
+#include "platform/framework/CSingleDocTemplate.h"
+#include "platform/framework/CWinApp.h"
+#include "platform/framework/Services.h"
 #include "platform/qt/QtText.h"
 #include "res/StringTable.h"
 

@@ -5,9 +5,9 @@
 
 #include "app/CGridwickApp.h"
 #include "board/CGridwickDoc.h"
-#include "platform/CSingleDocTemplate.h"
-#include "platform/MemoryRegistry.h"
+#include "platform/framework/CSingleDocTemplate.h"
 #include "platform/posix/RecoveryFolder.h"
+#include "platform/system/MemoryRegistry.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
 #include "tests/support/ScopedMount.h"

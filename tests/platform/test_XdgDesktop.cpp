@@ -1,7 +1,7 @@
-#include "platform/DesktopEntry.h"
 #include "platform/posix/Folders.h"
 #include "platform/posix/RecoveryFolder.h"
 #include "platform/posix/XdgDesktop.h"
+#include "platform/system/DesktopEntry.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 

@@ -2,8 +2,8 @@
 // chose the English texts, Japanese whatever the locale otherwise, Qt's own dialogs included;
 // and message boxes that break their lines where a line may end.
 #include "app/qt/CQtMainWindow.h"
-#include "platform/AfxTypes.h"
-#include "platform/Services.h"
+#include "platform/framework/AfxTypes.h"
+#include "platform/framework/Services.h"
 #include "platform/qt/CQtMessageService.h"
 #include "platform/qt/CViewWidget.h"
 #include "platform/qt/QtText.h"
