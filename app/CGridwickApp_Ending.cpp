@@ -2,12 +2,12 @@
 // and the recovery copies that a later start offers.
 #include "app/CGridwickApp.h"
 
-#include "platform/ShownText.h"
 #include "platform/framework/AfxTypes.h"
 #include "platform/framework/CArchive.h"
 #include "platform/framework/CDocument.h"
 #include "platform/framework/CSingleDocTemplate.h"
 #include "platform/framework/Services.h"
+#include "platform/framework/ShownText.h"
 #include "platform/system/RecoveryStore.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"

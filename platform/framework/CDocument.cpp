@@ -1,6 +1,5 @@
 #include "platform/framework/CDocument.h"
 
-#include "platform/ShownText.h"
 #include "platform/framework/AfxRes.h"
 #include "platform/framework/AfxTypes.h"
 #include "platform/framework/CArchive.h"
@@ -9,6 +8,7 @@
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/DialogFolder.h"
 #include "platform/framework/Services.h"
+#include "platform/framework/ShownText.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/PathName.h"
 #include "res/StringTable.h"

@@ -1,5 +1,5 @@
 // Outside text as a message shows it: bounded, readable, and unable to reorder the message.
-#include "platform/ShownText.h"
+#include "platform/framework/ShownText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ShownText.h"
+#include "platform/framework/ShownText.h"
 
 #include <cstdint>
 #include <vector>
