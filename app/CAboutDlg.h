@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CDialog.h"
+#include "platform/framework/CDialog.h"
 
 // The about box (template 100): the icon, the version and the copyright line, and OK. Nothing
 // in it is set at run time.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/CCommandLineInfo.h"
-#include "platform/CWinApp.h"
+#include "platform/framework/CCommandLineInfo.h"
+#include "platform/framework/CWinApp.h"
 
 #include <memory>
 #include <string>

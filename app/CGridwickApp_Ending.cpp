@@ -2,12 +2,12 @@
 // and the recovery copies that a later start offers.
 #include "app/CGridwickApp.h"
 
-#include "platform/AfxTypes.h"
-#include "platform/CArchive.h"
-#include "platform/CDocument.h"
-#include "platform/CSingleDocTemplate.h"
-#include "platform/RecoveryStore.h"
-#include "platform/Services.h"
+#include "platform/framework/AfxTypes.h"
+#include "platform/framework/CArchive.h"
+#include "platform/framework/CDocument.h"
+#include "platform/framework/CSingleDocTemplate.h"
+#include "platform/framework/Services.h"
+#include "platform/system/RecoveryStore.h"
 
 #include <new>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CFrameWnd.h"
+#include "platform/framework/CFrameWnd.h"
 
 // The main window's logic: the title composed from the document and the view, and the tool bar
 // and status bar commands. The Qt frame derives from it and implements the window hooks.

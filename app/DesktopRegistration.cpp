@@ -1,8 +1,8 @@
 #include "app/DesktopRegistration.h"
 
-#include "platform/DesktopEntry.h"
-#include "platform/PngEncoder.h"
-#include "platform/UniqueRegKey.h"
+#include "platform/system/DesktopEntry.h"
+#include "platform/system/PngEncoder.h"
+#include "platform/system/UniqueRegKey.h"
 #include "res/DesktopIcons.h"
 
 #include <sstream>

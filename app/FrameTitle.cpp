@@ -1,7 +1,7 @@
 #include "app/FrameTitle.h"
 
-#include "platform/CDocument.h"
-#include "platform/PathName.h"
+#include "platform/framework/CDocument.h"
+#include "platform/system/PathName.h"
 
 std::string ComposeFrameTitle(
     const std::optional<FrameTitleDocument>& document, std::optional<bool> viewRunning)

@@ -1,6 +1,6 @@
 #include "app/Registration.h"
 
-#include "platform/UniqueRegKey.h"
+#include "platform/system/UniqueRegKey.h"
 
 namespace {
 

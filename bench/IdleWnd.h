@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/CDC.h"
-#include "platform/CWnd.h"
+#include "platform/framework/CDC.h"
+#include "platform/framework/CWnd.h"
 
 #include <memory>
 

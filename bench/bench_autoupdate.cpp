@@ -4,9 +4,9 @@
 #include "app/qt/CQtMainWindow.h"
 #include "bench/LargeBoardHome.h"
 #include "board/CGridwickDoc.h"
-#include "platform/CCommandLineInfo.h"
-#include "platform/CFrameWnd.h"
-#include "platform/CSingleDocTemplate.h"
+#include "platform/framework/CCommandLineInfo.h"
+#include "platform/framework/CFrameWnd.h"
+#include "platform/framework/CSingleDocTemplate.h"
 #include "platform/qt/CViewWidget.h"
 #include "view/CGridwickView.h"
 

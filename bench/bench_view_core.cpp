@@ -3,8 +3,8 @@
 
 #include "bench/HalfLiveView.h"
 #include "board/CGridwickDoc.h"
-#include "platform/CDC.h"
-#include "platform/CWnd.h"
+#include "platform/framework/CDC.h"
+#include "platform/framework/CWnd.h"
 #include "view/CGridwickView.h"
 #include "view/CScrollMapper.h"
 

@@ -9,9 +9,9 @@
 #include "app/qt/CQtFrameHost.h"
 #include "app/qt/CQtMainWindow.h"
 #include "bench/FirstPaint.h"
-#include "platform/CCommandLineInfo.h"
-#include "platform/CFrameWnd.h"
-#include "platform/CSingleDocTemplate.h"
+#include "platform/framework/CCommandLineInfo.h"
+#include "platform/framework/CFrameWnd.h"
+#include "platform/framework/CSingleDocTemplate.h"
 #include "platform/qt/StartApplication.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AfxTypes.h"
-#include "platform/CObject.h"
+#include "platform/framework/AfxTypes.h"
+#include "platform/framework/CObject.h"
 
 // What a change of the board document touched, handed to its views with UpdateAllViews. The
 // hint number says how the cells changed; m_cells is the block of cells, half-open.

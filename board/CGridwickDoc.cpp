@@ -5,10 +5,10 @@
 #include "board/CBoardHint.h"
 #include "board/CBoardSizeDlg.h"
 #include "board/PatternFormats.h"
-#include "platform/AfxTypes.h"
-#include "platform/CArchive.h"
-#include "platform/CWinApp.h"
-#include "platform/Services.h"
+#include "platform/framework/AfxTypes.h"
+#include "platform/framework/CArchive.h"
+#include "platform/framework/CWinApp.h"
+#include "platform/framework/Services.h"
 
 #include <algorithm>
 #include <cstdint>

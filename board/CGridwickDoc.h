@@ -1,7 +1,7 @@
 #pragma once
 
 #include "board/BoardStep.h"
-#include "platform/CDocument.h"
+#include "platform/framework/CDocument.h"
 
 #include <cstddef>
 #include <string>

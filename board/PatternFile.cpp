@@ -1,7 +1,7 @@
 #include "board/PatternFile.h"
 
 #include "board/BoardFacts.h"
-#include "platform/FileSystem.h"
+#include "platform/system/FileSystem.h"
 
 #include <memory>
 #include <string_view>

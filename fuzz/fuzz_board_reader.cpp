@@ -1,5 +1,5 @@
 #include "board/CGridwickDoc.h"
-#include "platform/CArchive.h"
+#include "platform/framework/CArchive.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AfxRes.h"
+#include "platform/framework/AfxRes.h"
 
 // Command and resource ids of Gridwick, shared by all its parts.
 

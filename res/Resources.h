@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AfxTypes.h"
-#include "platform/DialogTemplate.h"
+#include "platform/framework/AfxTypes.h"
+#include "platform/framework/DialogTemplate.h"
 
 #include <string>
 #include <vector>
@@ -32,7 +32,7 @@ struct MenuItem {
 // The pop-ups of the menu bar with that id; null when there is no such menu.
 const std::vector<MenuItem>* FindMenu(int id);
 
-// An accelerator; its flags and keys are the framework's (platform/AfxTypes.h): letters are their
+// An accelerator; its flags and keys are the framework's (platform/framework/AfxTypes.h): letters are their
 // upper-case ASCII codes.
 struct Accelerator {
     unsigned flags; // FVIRTKEY with FCONTROL, FSHIFT, FALT, FNOINVERT as set

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CDialog.h"
+#include "platform/framework/CDialog.h"
 
 // The result dialog: "完了しました。" when everything was removed, otherwise a wider dialog that
 // says some data could not be deleted.

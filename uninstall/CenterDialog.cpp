@@ -1,6 +1,6 @@
 #include "uninstall/CenterDialog.h"
 
-#include "platform/CDialog.h"
+#include "platform/framework/CDialog.h"
 
 CPoint CenterDialogPosition(const CRect& reference, int clientWidth, int clientHeight)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Registry.h"
-#include "platform/UniqueRegKey.h"
+#include "platform/system/Registry.h"
+#include "platform/system/UniqueRegKey.h"
 
 #include <string>
 #include <vector>

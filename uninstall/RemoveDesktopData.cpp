@@ -1,6 +1,6 @@
 #include "uninstall/RemoveDesktopData.h"
 
-#include "platform/UniqueRegKey.h"
+#include "platform/system/UniqueRegKey.h"
 
 #include <sstream>
 

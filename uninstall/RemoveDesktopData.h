@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DesktopIntegration.h"
-#include "platform/Registry.h"
+#include "platform/system/DesktopIntegration.h"
+#include "platform/system/Registry.h"
 
 #include <string>
 #include <vector>

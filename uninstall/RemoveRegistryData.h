@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Registry.h"
+#include "platform/system/Registry.h"
 
 // What Gridwick writes to the registry; the uninstaller keeps its own copy of the names.
 constexpr const char* kUninstExtensionKey = ".gwk";

@@ -1,6 +1,6 @@
 #include "uninstall/RemoveUserData.h"
 
-#include "platform/RecoveryStore.h"
+#include "platform/system/RecoveryStore.h"
 #include "uninstall/RemoveDesktopData.h"
 #include "uninstall/RemoveRegistryData.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DialogTemplate.h"
+#include "platform/framework/DialogTemplate.h"
 
 // The uninstaller's dialog templates by id, or null.
 const DialogTemplate* FindUninstDialogTemplate(int id);

@@ -1,11 +1,11 @@
 // uninst_gridwick: asks for confirmation, removes what Gridwick stores per user and reports
 // the outcome. The exit code is always 0.
 
-#include "platform/CCommandLineInfo.h"
-#include "platform/SystemServices.h"
+#include "platform/framework/CCommandLineInfo.h"
 #include "platform/posix/RecoveryFolder.h"
 #include "platform/qt/CQtDialogRunner.h"
 #include "platform/qt/StartApplication.h"
+#include "platform/system/SystemServices.h"
 #include "uninstall/CUninstConfirmDlg.h"
 #include "uninstall/UninstTemplates.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AfxTypes.h"
+#include "platform/framework/AfxTypes.h"
 #include "view/MapperMath.h"
 
 class CDC;

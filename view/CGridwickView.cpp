@@ -2,9 +2,9 @@
 
 #include "board/CBoardHint.h"
 #include "board/CGridwickDoc.h"
-#include "platform/CDC.h"
-#include "platform/CWinApp.h"
-#include "platform/CWnd.h"
+#include "platform/framework/CDC.h"
+#include "platform/framework/CWinApp.h"
+#include "platform/framework/CWnd.h"
 #include "res/Resource.h"
 #include "view/CDisplaySettingsDlg.h"
 #include "view/CScrollMapper.h"

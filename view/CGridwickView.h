@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CView.h"
+#include "platform/framework/CView.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "view/CScrollMapper.h"
 
-#include "platform/CWnd.h"
+#include "platform/framework/CWnd.h"
 
 CScrollMapper theBoardMapper;
 

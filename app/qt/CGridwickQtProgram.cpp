@@ -3,9 +3,9 @@
 #include "app/CGridwickApp.h"
 #include "app/DesktopRegistration.h"
 #include "app/qt/CQtMainWindow.h"
-#include "platform/CDocument.h"
-#include "platform/CSingleDocTemplate.h"
-#include "platform/SystemServices.h"
+#include "platform/framework/CDocument.h"
+#include "platform/framework/CSingleDocTemplate.h"
+#include "platform/system/SystemServices.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CFrameHost.h"
+#include "platform/framework/CFrameHost.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 // host, start-up from the command line, the message loop and the end.
 #include "app/CGridwickApp.h"
 #include "app/qt/CGridwickQtProgram.h"
-#include "platform/CCommandLineInfo.h"
+#include "platform/framework/CCommandLineInfo.h"
 #include "platform/posix/EndingSignals.h"
 #include "platform/posix/RecoveryFolder.h"
 #include "platform/qt/QtText.h"

@@ -1,7 +1,7 @@
 #include "platform/posix/FileReplacer.h"
 
-#include "platform/PathName.h"
 #include "platform/posix/UniqueDir.h"
+#include "platform/system/PathName.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FileSystem.h"
+#include "platform/system/FileSystem.h"
 
 // The file system of a POSIX system; files are replaced through CFileReplacer. Test doubles
 // derive from it to make one call fail.

@@ -1,7 +1,7 @@
 // The backends of a POSIX desktop system: its file system, the folder registry below the user's
 // configuration folder and the XDG desktop folders.
 
-#include "platform/SystemServices.h"
+#include "platform/system/SystemServices.h"
 
 #include "platform/posix/FolderRegistry.h"
 #include "platform/posix/PosixFileSystem.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/RecoveryStore.h"
 #include "platform/posix/UniqueFd.h"
+#include "platform/system/RecoveryStore.h"
 
 #include <map>
 #include <string>

@@ -1,11 +1,11 @@
 #include "platform/posix/XdgDesktop.h"
 
-#include "platform/DesktopEntry.h"
-#include "platform/PathName.h"
 #include "platform/posix/FileReplacer.h"
 #include "platform/posix/Folders.h"
 #include "platform/posix/MimeAppsList.h"
 #include "platform/posix/UniqueFd.h"
+#include "platform/system/DesktopEntry.h"
+#include "platform/system/PathName.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DesktopIntegration.h"
+#include "platform/system/DesktopIntegration.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/CDialog.h"
-#include "platform/DialogTemplate.h"
+#include "platform/framework/CDialog.h"
+#include "platform/framework/DialogTemplate.h"
 
 #include <QDialog>
 #include <QFont>

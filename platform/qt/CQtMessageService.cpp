@@ -1,6 +1,6 @@
 #include "platform/qt/CQtMessageService.h"
 
-#include "platform/AfxTypes.h"
+#include "platform/framework/AfxTypes.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>

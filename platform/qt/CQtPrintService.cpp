@@ -1,10 +1,10 @@
 #include "platform/qt/CQtPrintService.h"
 
-#include "platform/AfxTypes.h"
-#include "platform/CDocument.h"
-#include "platform/CSingleDocTemplate.h"
-#include "platform/CWinApp.h"
-#include "platform/Services.h"
+#include "platform/framework/AfxTypes.h"
+#include "platform/framework/CDocument.h"
+#include "platform/framework/CSingleDocTemplate.h"
+#include "platform/framework/CWinApp.h"
+#include "platform/framework/Services.h"
 #include "platform/qt/QtText.h"
 
 #include <QAction>

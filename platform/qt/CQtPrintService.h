@@ -2,7 +2,7 @@
 
 #include "platform/qt/CPainterDC.h"
 
-#include "platform/CView.h"
+#include "platform/framework/CView.h"
 
 #include <QString>
 

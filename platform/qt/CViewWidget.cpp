@@ -2,7 +2,7 @@
 
 #include "platform/qt/CImageDC.h"
 
-#include "platform/CView.h"
+#include "platform/framework/CView.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CWnd.h"
+#include "platform/framework/CWnd.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>

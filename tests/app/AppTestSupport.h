@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/CMainFrame.h"
-#include "platform/CFrameHost.h"
-#include "platform/CView.h"
-#include "platform/Services.h"
+#include "platform/framework/CFrameHost.h"
+#include "platform/framework/CView.h"
+#include "platform/framework/Services.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fakes/FakeWnd.h"
 

@@ -3,8 +3,8 @@
 #include "app/CGridwickApp.h"
 #include "app/CMainFrame.h"
 #include "board/CGridwickDoc.h"
-#include "platform/CArchive.h"
-#include "platform/MemoryRegistry.h"
+#include "platform/framework/CArchive.h"
+#include "platform/system/MemoryRegistry.h"
 #include "res/Resource.h"
 #include "view/CGridwickView.h"
 

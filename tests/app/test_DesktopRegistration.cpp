@@ -4,9 +4,9 @@
 
 #include "app/CGridwickApp.h"
 #include "app/DesktopRegistration.h"
-#include "platform/AfxRes.h"
-#include "platform/MemoryRegistry.h"
-#include "platform/SystemServices.h"
+#include "platform/framework/AfxRes.h"
+#include "platform/system/MemoryRegistry.h"
+#include "platform/system/SystemServices.h"
 #include "res/Resources.h"
 #include "tests/support/DesktopHome.h"
 #include "tests/support/fakes/FakeMessageService.h"

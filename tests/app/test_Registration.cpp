@@ -1,5 +1,5 @@
 #include "app/Registration.h"
-#include "platform/MemoryRegistry.h"
+#include "platform/system/MemoryRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "board/CGridwickDoc.h"
 
-#include "platform/AfxTypes.h"
-#include "platform/CArchive.h"
-#include "platform/CWinApp.h"
-#include "platform/MemoryRegistry.h"
+#include "platform/framework/AfxTypes.h"
+#include "platform/framework/CArchive.h"
+#include "platform/framework/CWinApp.h"
+#include "platform/system/MemoryRegistry.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fakes/FakeMessageService.h"
 

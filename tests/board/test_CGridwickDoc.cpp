@@ -1,8 +1,8 @@
 #include "board/CGridwickDoc.h"
 
-#include "platform/AfxTypes.h"
-#include "platform/CFrameWnd.h"
-#include "platform/CWinApp.h"
+#include "platform/framework/AfxTypes.h"
+#include "platform/framework/CFrameWnd.h"
+#include "platform/framework/CWinApp.h"
 #include "res/Resource.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fakes/FakeMessageService.h"

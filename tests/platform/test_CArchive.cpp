@@ -1,4 +1,4 @@
-#include "platform/CArchive.h"
+#include "platform/framework/CArchive.h"
 
 #include "platform/posix/PosixFileSystem.h"
 #include "tests/support/TempDir.h"

@@ -1,5 +1,5 @@
-#include "platform/AfxTypes.h"
-#include "platform/CDialog.h"
+#include "platform/framework/AfxTypes.h"
+#include "platform/framework/CDialog.h"
 #include "tests/support/fakes/FakeDialogWindow.h"
 #include "tests/support/fakes/FakeMessageService.h"
 #include "tests/support/fakes/ScriptedDialogRunner.h"

@@ -1,4 +1,4 @@
-#include "platform/CCommandLineInfo.h"
+#include "platform/framework/CCommandLineInfo.h"
 
 #include <gtest/gtest.h>
 

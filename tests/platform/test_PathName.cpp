@@ -1,4 +1,4 @@
-#include "platform/PathName.h"
+#include "platform/system/PathName.h"
 
 #include <gtest/gtest.h>
 

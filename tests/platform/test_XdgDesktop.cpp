@@ -1,5 +1,5 @@
-#include "platform/DesktopEntry.h"
 #include "platform/posix/XdgDesktop.h"
+#include "platform/system/DesktopEntry.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 

@@ -2,11 +2,11 @@
 
 #include "app/qt/CQtMainWindow.h"
 #include "board/CGridwickDoc.h"
-#include "platform/CCommandLineInfo.h"
-#include "platform/CFrameWnd.h"
-#include "platform/CSingleDocTemplate.h"
-#include "platform/MemoryRegistry.h"
+#include "platform/framework/CCommandLineInfo.h"
+#include "platform/framework/CFrameWnd.h"
+#include "platform/framework/CSingleDocTemplate.h"
 #include "platform/posix/RecoveryFolder.h"
+#include "platform/system/MemoryRegistry.h"
 #include "view/CGridwickView.h"
 #include "view/CScrollMapper.h"
 

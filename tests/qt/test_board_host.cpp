@@ -5,7 +5,7 @@
 #include "platform/qt/CViewWidget.h"
 
 #include "board/CGridwickDoc.h"
-#include "platform/AfxRes.h"
+#include "platform/framework/AfxRes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fakes/FakeMessageService.h"
 #include "view/CGridwickView.h"

@@ -1,7 +1,7 @@
 // The hicolor icons as the desktop reads them: PNG files that an independent decoder (Qt's)
 // reads back to the pictures drawn from the icon resource.
 #include "app/DesktopRegistration.h"
-#include "platform/PngEncoder.h"
+#include "platform/system/PngEncoder.h"
 #include "res/DesktopIcons.h"
 #include "res/Resource.h"
 #include "res/Resources.h"

@@ -1,8 +1,8 @@
 // The Qt dialog runner: widgets from templates, focus, notifications, ending, nesting, and the
 // message box service.
-#include "platform/CDialog.h"
-#include "platform/DialogTemplate.h"
-#include "platform/Services.h"
+#include "platform/framework/CDialog.h"
+#include "platform/framework/DialogTemplate.h"
+#include "platform/framework/Services.h"
 #include "platform/qt/CQtDialogRunner.h"
 #include "platform/qt/CQtDialogWindow.h"
 #include "platform/qt/CQtFileDialogService.h"

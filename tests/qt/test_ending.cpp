@@ -2,9 +2,9 @@
 // session keep a modified board, and the next start offers it before anything else.
 #include "app/qt/CQtMainWindow.h"
 #include "board/CGridwickDoc.h"
-#include "platform/AfxRes.h"
-#include "platform/CCmdTarget.h"
-#include "platform/CFrameWnd.h"
+#include "platform/framework/AfxRes.h"
+#include "platform/framework/CCmdTarget.h"
+#include "platform/framework/CFrameWnd.h"
 #include "platform/posix/EndingSignals.h"
 #include "platform/posix/RecoveryFolder.h"
 #include "platform/qt/QtText.h"

@@ -4,7 +4,7 @@
 #include "app/qt/ShortenPathForMenu.h"
 #include "board/CBoardSizeDlg.h"
 #include "board/CGridwickDoc.h"
-#include "platform/CFrameWnd.h"
+#include "platform/framework/CFrameWnd.h"
 #include "platform/qt/CQtDialogWindow.h"
 #include "platform/qt/CViewWidget.h"
 #include "platform/qt/QtText.h"

@@ -1,7 +1,7 @@
 #include "platform/qt/CViewWidget.h"
 
-#include "platform/CDC.h"
-#include "platform/CView.h"
+#include "platform/framework/CDC.h"
+#include "platform/framework/CView.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

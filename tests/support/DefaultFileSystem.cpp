@@ -1,8 +1,8 @@
 // Every test program starts with the system's file system installed, as the programs' entry
 // points install it, so that a document driven without an application object reads and writes
 // real files. A test that needs another one installs it over this with CScopedHook.
-#include "platform/FileSystem.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "platform/system/FileSystem.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "app/CGridwickApp.h"
 #include "app/DesktopRegistration.h"
-#include "platform/MemoryRegistry.h"
-#include "platform/SystemServices.h"
 #include "platform/posix/RecoveryFolder.h"
 #include "platform/posix/XdgDesktop.h"
+#include "platform/system/MemoryRegistry.h"
+#include "platform/system/SystemServices.h"
 #include "res/Resources.h"
 #include "tests/support/DesktopHome.h"
 #include "tests/support/ScopedEnv.h"

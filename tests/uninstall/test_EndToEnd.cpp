@@ -3,8 +3,8 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "app/CGridwickApp.h"
-#include "platform/SystemServices.h"
 #include "platform/posix/FolderRegistry.h"
+#include "platform/system/SystemServices.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
 #include "tests/support/TempDir.h"

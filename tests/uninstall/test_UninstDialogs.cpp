@@ -1,5 +1,5 @@
-#include "platform/MemoryRegistry.h"
 #include "platform/posix/RecoveryFolder.h"
+#include "platform/system/MemoryRegistry.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fakes/FakeDesktopIntegration.h"
 #include "tests/support/fakes/ScriptedDialogRunner.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "board/CGridwickDoc.h"
-#include "platform/CFrameWnd.h"
-#include "platform/CWinApp.h"
-#include "platform/MemoryRegistry.h"
+#include "platform/framework/CFrameWnd.h"
+#include "platform/framework/CWinApp.h"
+#include "platform/system/MemoryRegistry.h"
 #include "tests/support/fakes/FakeWnd.h"
 #include "tests/support/fakes/RecordingDC.h"
 #include "view/CGridwickView.h"

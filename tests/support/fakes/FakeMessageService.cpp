@@ -1,6 +1,6 @@
 #include "tests/support/fakes/FakeMessageService.h"
 
-#include "platform/AfxTypes.h"
+#include "platform/framework/AfxTypes.h"
 
 int FakeMessageService::MessageBox(const std::string& text, unsigned type)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Services.h"
+#include "platform/framework/Services.h"
 #include "tests/support/TempDir.h"
 
 #include <deque>

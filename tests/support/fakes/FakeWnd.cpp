@@ -1,6 +1,6 @@
 #include "tests/support/fakes/FakeWnd.h"
 
-#include "platform/CView.h"
+#include "platform/framework/CView.h"
 #include "tests/support/fakes/RecordingDC.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CDC.h"
+#include "platform/framework/CDC.h"
 
 #include <functional>
 #include <map>

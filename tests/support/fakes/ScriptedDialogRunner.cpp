@@ -1,6 +1,6 @@
 #include "tests/support/fakes/ScriptedDialogRunner.h"
 
-#include "platform/AfxTypes.h"
+#include "platform/framework/AfxTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/CDialog.h"
-#include "platform/DialogTemplate.h"
+#include "platform/framework/CDialog.h"
+#include "platform/framework/DialogTemplate.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fakes/FakeDialogWindow.h"
 
