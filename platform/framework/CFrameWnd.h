@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/framework/CCmdTarget.h"
+// GetWindowText and SetWindowText are macros in <windows.h>: see WindowsHeader.h.
+#include "platform/system/WindowsHeader.h"
 
 #include <string>
 

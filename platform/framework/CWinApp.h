@@ -2,6 +2,8 @@
 
 #include "platform/framework/CCmdTarget.h"
 #include "platform/system/SystemServices.h"
+// GetProfileInt and its kin are macros in <windows.h>: see WindowsHeader.h.
+#include "platform/system/WindowsHeader.h"
 
 #include <memory>
 #include <string>

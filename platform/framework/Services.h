@@ -1,5 +1,8 @@
 #pragma once
 
+// MessageBox, GetOpenFileName and GetSaveFileName are macros in <windows.h>: see WindowsHeader.h.
+#include "platform/system/WindowsHeader.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
