@@ -98,7 +98,8 @@ bool ParseWholeBoardMark(std::string_view comment, int& width, int& height, int&
         || !TakePatternNumber(s, h) || !TakeText(s, ", generation ") || !TakePatternNumber(s, g)
         || !s.empty())
         return false;
-    if (w < kMinBoardSide || w > kMaxPatternSide || h < kMinBoardSide || h > kMaxPatternSide || g < INT32_MIN || g > INT32_MAX)
+    if (w < kMinBoardSide || w > kMaxPatternSide || h < kMinBoardSide || h > kMaxPatternSide || g < INT32_MIN
+        || g > INT32_MAX)
         return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
