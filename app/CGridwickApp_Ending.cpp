@@ -8,9 +8,9 @@
 #include "platform/framework/CSingleDocTemplate.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/ShownText.h"
+#include "platform/framework/StringTable.h"
 #include "platform/system/RecoveryStore.h"
 #include "res/Resource.h"
-#include "res/StringTable.h"
 
 #include <new>
 #include <set>

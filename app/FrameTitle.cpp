@@ -1,9 +1,9 @@
 #include "app/FrameTitle.h"
 
 #include "platform/framework/CDocument.h"
+#include "platform/framework/StringTable.h"
 #include "platform/system/PathName.h"
 #include "res/Resource.h"
-#include "res/StringTable.h"
 
 std::string ComposeFrameTitle(
     const std::optional<FrameTitleDocument>& document, std::optional<bool> viewRunning)

@@ -9,8 +9,8 @@
 #include "platform/framework/CArchive.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/Services.h"
+#include "platform/framework/StringTable.h"
 #include "res/Resource.h"
-#include "res/StringTable.h"
 
 #include <algorithm>
 #include <cstdint>

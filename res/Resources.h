@@ -2,13 +2,13 @@
 
 #include "platform/framework/AfxTypes.h"
 #include "platform/framework/DialogTemplate.h"
-#include "res/StringTable.h"
+#include "platform/framework/StringTable.h"
 
 #include <string>
 #include <vector>
 
 // Gridwick's resources as plain data, addressed by id the way a resource script holds them.
-// Texts are UTF-8, from the chosen language's string table (res/StringTable.h); "\t" in a menu
+// Texts are UTF-8, from the chosen language's string table (platform/framework/StringTable.h); "\t" in a menu
 // text separates the key name, "\n" in a prompt the tool tip, and "&" marks the mnemonic letter
 // that follows it. Menus and dialog templates are built in the chosen language at their first use
 // in it.

@@ -1,7 +1,7 @@
 // The English texts, shown when the user sets GRIDWICK_LANG=en: the same ids as the Japanese
 // table, each text in its place.
+#include "platform/framework/StringTable.h"
 #include "res/Resource.h"
-#include "res/StringTable.h"
 
 #include <iterator>
 

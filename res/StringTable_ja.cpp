@@ -1,6 +1,6 @@
 // The Japanese texts: the ones Gridwick shows unless the user asks for another language.
+#include "platform/framework/StringTable.h"
 #include "res/Resource.h"
-#include "res/StringTable.h"
 
 #include <iterator>
 

@@ -1,7 +1,7 @@
 #include "uninstall/Notice.h"
 
+#include "platform/framework/StringTable.h"
 #include "res/Resource.h"
-#include "res/StringTable.h"
 
 void BuildNoticeText(std::string& text)
 {

@@ -1,7 +1,7 @@
 #include "uninstall/UninstTemplates.h"
 
+#include "platform/framework/StringTable.h"
 #include "res/Resource.h"
-#include "res/StringTable.h"
 #include "uninstall/UninstResource.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // the outcome. The exit code is always 0.
 
 #include "platform/framework/CCommandLineInfo.h"
+#include "platform/framework/StringTable.h"
 #include "platform/qt/CQtDialogRunner.h"
 #include "platform/qt/StartApplication.h"
 #include "platform/system/SystemServices.h"
-#include "res/StringTable.h"
 #include "uninstall/CUninstConfirmDlg.h"
 #include "uninstall/UninstTemplates.h"
 

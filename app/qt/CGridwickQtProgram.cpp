@@ -6,10 +6,10 @@
 #include "app/qt/ResourceImages.h"
 #include "platform/framework/CDocument.h"
 #include "platform/framework/CSingleDocTemplate.h"
+#include "platform/framework/StringTable.h"
 #include "platform/system/EndingSignals.h"
 #include "platform/system/SystemServices.h"
 #include "res/Resource.h"
-#include "res/StringTable.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -17,9 +17,9 @@ class CGridwickApp;
 
 // Gridwick on Qt as its main puts it together, for main and for everything that runs the program
 // in a process of its own: the system's backends in the application object, Qt's own dialogs and
-// buttons in the chosen language (res/StringTable.h), the services, and the frame host whose window owns the
-// dialogs and message boxes and opens the files dropped on it through the application. Everything is
-// installed while this object lives; it needs a QApplication.
+// buttons in the chosen language (platform/framework/StringTable.h), the services, and the frame host whose
+// window owns the dialogs and message boxes and opens the files dropped on it through the application.
+// Everything is installed while this object lives; it needs a QApplication.
 class CGridwickQtProgram {
 public:
     explicit CGridwickQtProgram(CGridwickApp& app);

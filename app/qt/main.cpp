@@ -3,9 +3,9 @@
 #include "app/CGridwickApp.h"
 #include "app/qt/CGridwickQtProgram.h"
 #include "platform/framework/CCommandLineInfo.h"
+#include "platform/framework/StringTable.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/StartApplication.h"
-#include "res/StringTable.h"
 
 #include <QApplication>
 

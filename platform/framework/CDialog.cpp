@@ -3,7 +3,7 @@
 #include "platform/framework/AfxRes.h"
 #include "platform/framework/AfxTypes.h"
 #include "platform/framework/Services.h"
-#include "res/StringTable.h"
+#include "platform/framework/StringTable.h"
 
 #include <climits>
 #include <string>

@@ -9,9 +9,9 @@
 #include "platform/framework/DialogFolder.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/ShownText.h"
+#include "platform/framework/StringTable.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/PathName.h"
-#include "res/StringTable.h"
 
 #include <algorithm>
 #include <new>

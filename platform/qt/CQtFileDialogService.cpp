@@ -1,7 +1,7 @@
 #include "platform/qt/CQtFileDialogService.h"
 #include "platform/framework/AfxRes.h"
+#include "platform/framework/StringTable.h"
 #include "platform/qt/QtText.h"
-#include "res/StringTable.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

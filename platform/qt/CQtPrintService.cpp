@@ -6,8 +6,8 @@
 #include "platform/framework/CSingleDocTemplate.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/Services.h"
+#include "platform/framework/StringTable.h"
 #include "platform/qt/QtText.h"
-#include "res/StringTable.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,6 +1,6 @@
+#include "platform/framework/StringTable.h"
 #include "res/Resource.h"
 #include "res/Resources.h"
-#include "res/StringTable.h"
 
 #include <gtest/gtest.h>
 

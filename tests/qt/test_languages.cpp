@@ -4,11 +4,11 @@
 #include "app/qt/CQtMainWindow.h"
 #include "platform/framework/AfxTypes.h"
 #include "platform/framework/Services.h"
+#include "platform/framework/StringTable.h"
 #include "platform/qt/CQtMessageService.h"
 #include "platform/qt/CViewWidget.h"
 #include "platform/qt/QtText.h"
 #include "res/Resource.h"
-#include "res/StringTable.h"
 #include "tests/qt/GridwickHarness.h"
 #include "tests/qt/ModalScript.h"
 

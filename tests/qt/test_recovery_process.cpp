@@ -100,17 +100,14 @@ protected:
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
             || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "needs Xvfb and xdotool";
-        // A display of this test's own range.
-        for (int number = 110; number <= 119 && m_display.isEmpty(); ++number)
-            if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
-                && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-                m_display = QStringLiteral(":%1").arg(number);
-        if (m_display.isEmpty())
-            m_display = UnusedXDisplay();
+        // The server takes a display no one else holds and says which: no race with other tests.
         m_xvfb.start(QStringLiteral("Xvfb"),
-            {m_display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp")});
         ASSERT_TRUE(m_xvfb.waitForStarted(5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_xvfb.canReadLine(); }, 10000)) << "Xvfb named no display";
+        m_display = QStringLiteral(":") + QString::fromLatin1(m_xvfb.readLine()).trimmed();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return !Xdotool(m_display, {QStringLiteral("getdisplaygeometry")}).isEmpty(); }, 10000));
     }

@@ -46,15 +46,14 @@ protected:
         ASSERT_TRUE(m_runtime.isValid());
         ASSERT_TRUE(
             QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        for (int number = 110; number <= 119 && m_display.isEmpty(); ++number)
-            if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
-                && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-                m_display = QStringLiteral(":%1").arg(number);
-        ASSERT_FALSE(m_display.isEmpty()) << "no free display of :110 to :119";
+        // The server takes a display no one else holds and says which: no race with other tests.
         m_xvfb.start(QStringLiteral("Xvfb"),
-            {m_display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp")});
         ASSERT_TRUE(m_xvfb.waitForStarted(5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_xvfb.canReadLine(); }, 10000)) << "Xvfb named no display";
+        m_display = QStringLiteral(":") + QString::fromLatin1(m_xvfb.readLine()).trimmed();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return !RunTool(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}, X())

@@ -1,6 +1,6 @@
+#include "platform/framework/StringTable.h"
 #include "platform/posix/RecoveryFolder.h"
 #include "platform/system/MemoryRegistry.h"
-#include "res/StringTable.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fakes/FakeDesktopIntegration.h"
 #include "tests/support/fakes/ScriptedDialogRunner.h"

@@ -1,17 +1,17 @@
-#include "res/StringTable.h"
-
-#include "res/Resource.h"
-#include "res/Resources.h"
+#include "platform/framework/StringTable.h"
 
 #include <algorithm>
 #include <iterator>
 
-extern const StringTable kJapaneseStringTable;
-extern const StringTable kEnglishStringTable;
-
 namespace {
 
-const StringTable* g_pChosen = &kJapaneseStringTable;
+// Null until a language is chosen: the first table, the default language's.
+const StringTable* g_pChosen = nullptr;
+
+const StringTable& Chosen()
+{
+    return g_pChosen != nullptr ? *g_pChosen : *AllStringTables().front();
+}
 
 const StringTable* FindTable(std::string_view code)
 {
@@ -24,8 +24,8 @@ const StringTable* FindTable(std::string_view code)
 
 const StringEntry* FindEntry(int id)
 {
-    const StringEntry* begin = g_pChosen->entries;
-    const StringEntry* end = begin + g_pChosen->count;
+    const StringEntry* begin = Chosen().entries;
+    const StringEntry* end = begin + Chosen().count;
     const StringEntry* it = std::lower_bound(
         begin, end, id, [](const StringEntry& entry, int wanted) { return entry.lastId < wanted; });
     if (it == end || id < it->firstId)
@@ -35,22 +35,16 @@ const StringEntry* FindEntry(int id)
 
 } // namespace
 
-const std::vector<const StringTable*>& AllStringTables()
-{
-    static const std::vector<const StringTable*> tables = {&kJapaneseStringTable, &kEnglishStringTable};
-    return tables;
-}
-
 bool SetLanguage(std::string_view code)
 {
     const StringTable* table = FindTable(code);
-    g_pChosen = table != nullptr ? table : &kJapaneseStringTable;
+    g_pChosen = table != nullptr ? table : AllStringTables().front();
     return table != nullptr;
 }
 
 std::string_view GetLanguage()
 {
-    return g_pChosen->code;
+    return Chosen().code;
 }
 
 std::string_view LanguageFromSetting(const char* value)
@@ -90,18 +84,4 @@ std::string FormatString(int id, std::initializer_list<std::string_view> args)
         }
     }
     return text;
-}
-
-std::string GetDocStringField(int index)
-{
-    const std::string doc = LoadString(IDR_MAINFRAME);
-    std::size_t start = 0;
-    for (int field = 0; field < index; ++field) {
-        start = doc.find('\n', start);
-        if (start == std::string::npos)
-            return {};
-        ++start;
-    }
-    const std::size_t end = doc.find('\n', start);
-    return doc.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/WindowsHeader.h"
+
 #include <deque>
 #include <initializer_list>
 #include <string>
@@ -7,9 +9,10 @@
 #include <utility>
 #include <vector>
 
-// Every text the programs show, one string table per language. A table is a source file of its
-// own (res/StringTable_<code>.cpp) that lists (id, text) pairs sorted by id; adding a language is
-// adding its file, naming it in res/CMakeLists.txt and in the list of tables in StringTable.cpp.
+// Every text the programs show, one string table per language, and the choice among them. The
+// tables are resources: each is a source file of its own (res/StringTable_<code>.cpp) that lists
+// (id, text) pairs sorted by id; adding a language is adding its file, naming it in
+// res/CMakeLists.txt and in the list of tables in res/StringTables.cpp.
 // Texts are UTF-8; "%1", "%2" mark where FormatString puts its arguments.
 
 // One entry of a table: one text may serve a run of ids. Command ids are unsigned, the other ids
@@ -40,7 +43,7 @@ struct StringTable {
     std::size_t count;
 };
 
-// Every table, Japanese first.
+// Every table, Japanese first: the program's resources define it.
 const std::vector<const StringTable*>& AllStringTables();
 
 // The code of the language Gridwick speaks unless GRIDWICK_LANG asks for another: "ja".
