@@ -1,31 +1,13 @@
 #include "platform/framework/CArchive.h"
 
+#include "platform/framework/Utf8.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
 
 namespace {
-
-// Appends the code point cp to out as UTF-8.
-void AppendUtf8(std::string& out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // Little-endian UTF-16 to UTF-8; a surrogate without its partner becomes '?'.
 std::string Utf16ToUtf8(const std::vector<unsigned char>& bytes)

@@ -1,5 +1,7 @@
 #include "platform/framework/ShownText.h"
 
+#include "platform/framework/Utf8.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -63,25 +65,6 @@ char32_t Shown(char32_t cp)
     return control || bidi ? kReplacement : cp;
 }
 
-void Append(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // The first count code points of text.
 std::vector<char32_t> Head(std::string_view text, std::size_t count, std::size_t* end)
 {
@@ -119,8 +102,8 @@ std::string ShownText(std::string_view text, std::size_t maxChars)
     }
     std::string out;
     for (const char32_t cp : head)
-        Append(out, Shown(cp));
+        AppendUtf8(out, Shown(cp));
     for (const char32_t cp : tail)
-        Append(out, Shown(cp));
+        AppendUtf8(out, Shown(cp));
     return out;
 }
