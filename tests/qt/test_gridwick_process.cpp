@@ -413,7 +413,7 @@ TEST_F(GridwickProcess, LosingTheDisplayKeepsTheModifiedBoard)
     });
     xvfb.start(QStringLiteral("Xvfb"),
         {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
-            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     ASSERT_TRUE(xvfb.waitForStarted(5000));
     // Ready once a client can ask it for its size.
     ASSERT_TRUE(QTest::qWaitFor(

@@ -101,10 +101,12 @@ protected:
             || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "needs Xvfb and xdotool";
         // The server takes a display no one else holds and says which: no race with other tests.
+        // Without -noreset it resets when its last client leaves, and refuses whoever connects
+        // meanwhile: the next start of the program would find no display.
         m_xvfb.start(QStringLiteral("Xvfb"),
             {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                QStringLiteral("tcp")});
+                QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-noreset"),
+                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         ASSERT_TRUE(m_xvfb.waitForStarted(5000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_xvfb.canReadLine(); }, 10000)) << "Xvfb named no display";
         m_display = QStringLiteral(":") + QString::fromLatin1(m_xvfb.readLine()).trimmed();
