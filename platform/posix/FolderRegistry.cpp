@@ -170,9 +170,9 @@ struct CEntry {
     EntryKind m_kind;
 };
 
-// The entries of a key's folder other than "." and "..". A folder on another mount than mount is
-// looked at, never entered.
-bool ListFolder(int folder, std::uint64_t device, std::uint64_t mount, std::vector<CEntry>* entries)
+// Calls visit(folder's own descriptor, entry) for every entry of folder other than "." and "..",
+// until visit answers false. Whether every entry was read and visited.
+template <typename Visit> bool VisitFolder(int folder, Visit visit)
 {
     CUniqueFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd)
@@ -182,16 +182,28 @@ bool ListFolder(int folder, std::uint64_t device, std::uint64_t mount, std::vect
         return false;
     errno = 0;
     while (const dirent* entry = ::readdir(dir.Get())) {
-        std::string name = entry->d_name;
+        const std::string_view name = entry->d_name;
         if (name == "." || name == "..")
             continue;
+        if (!visit(::dirfd(dir.Get()), *entry))
+            return false;
+        errno = 0;
+    }
+    return errno == 0;
+}
+
+// The entries of a key's folder other than "." and "..". A folder on another mount than mount is
+// looked at, never entered.
+bool ListFolder(int folder, std::uint64_t device, std::uint64_t mount, std::vector<CEntry>* entries)
+{
+    return VisitFolder(folder, [&](int parent, const dirent& entry) {
+        std::string name = entry.d_name;
         EntryKind kind = EntryKind::Other;
-        if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) {
+        if (entry.d_type == DT_DIR || entry.d_type == DT_UNKNOWN) {
             std::uint64_t entryDevice = 0;
             std::uint64_t entryMount = 0;
             bool isFolder = false;
-            if (GetMountId(::dirfd(dir.Get()), name.c_str(), &entryDevice, &entryMount, &isFolder)
-                && isFolder) {
+            if (GetMountId(parent, name.c_str(), &entryDevice, &entryMount, &isFolder) && isFolder) {
                 if (entryDevice != device || entryMount != mount)
                     kind = EntryKind::Mounted;
                 else
@@ -201,9 +213,8 @@ bool ListFolder(int folder, std::uint64_t device, std::uint64_t mount, std::vect
         if (kind == EntryKind::Other && name == CRegistry::kValuesFileName)
             kind = EntryKind::Values;
         entries->push_back({std::move(name), kind});
-        errno = 0;
-    }
-    return errno == 0;
+        return true;
+    });
 }
 
 } // namespace
@@ -228,34 +239,22 @@ std::string ConfigHome()
 // ownKeys or on the way to one of them.
 bool HoldsOnlyOwnKeys(int folder, const std::string& path, const std::vector<std::string>& ownKeys)
 {
-    CUniqueFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd)
-        return false;
-    CUniqueDir dir = CUniqueDir::FromFd(fd);
-    if (!dir)
-        return false;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir.Get())) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
+    return VisitFolder(folder, [&](int parent, const dirent& entry) {
+        const std::string name = entry.d_name;
         const std::string entryPath = path.empty() ? name : path + "/" + name;
         const bool own = std::find(ownKeys.begin(), ownKeys.end(), entryPath) != ownKeys.end();
         const bool onTheWay = std::any_of(ownKeys.begin(), ownKeys.end(),
             [&](const std::string& key) { return key.starts_with(entryPath + "/"); });
         struct stat st { };
-        if ((!own && !onTheWay) || ::fstatat(::dirfd(dir.Get()), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0
+        if ((!own && !onTheWay) || ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0
             || !S_ISDIR(st.st_mode))
             return false;
         if (onTheWay && !own) {
-            CUniqueFd sub(
-                ::openat(::dirfd(dir.Get()), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (!sub || !HoldsOnlyOwnKeys(sub.Get(), entryPath, ownKeys))
-                return false;
+            CUniqueFd sub(::openat(parent, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            return sub && HoldsOnlyOwnKeys(sub.Get(), entryPath, ownKeys);
         }
-        errno = 0;
-    }
-    return errno == 0;
+        return true;
+    });
 }
 
 } // namespace
