@@ -364,16 +364,19 @@ GW_INLINE StepChanges StepInBlocks(Byte* cells, Byte* scratch, int width, int he
         rows.Note(0);
     turn();
     int y = 1;
-    // While the rows a pass reads hold only bytes 0 and 1, the pass skips turning bytes into live
-    // values and takes the rule in fewer steps; it checks the two rows that the next pass reads,
-    // so a board with larger bytes turns to the general pass before reaching them.
-    bool binary
-        = IsBinaryRow(rowAt(1), width) && IsBinaryRow(rowAt(2), width) && IsBinaryRow(rowAt(3), width);
+    // In the SSE2 version, while the rows a pass reads hold only bytes 0 and 1, the pass skips
+    // turning bytes into live values and takes the rule in fewer steps; it checks the two rows
+    // that the next pass reads, so a board with larger bytes turns to the general pass before
+    // reaching them. The wider versions run slower that way: their loads of the rows ahead cost
+    // more than the steps saved.
+    constexpr bool kBinaryPasses = N == 16;
+    bool binary = kBinaryPasses && IsBinaryRow(rowAt(1), width) && IsBinaryRow(rowAt(2), width)
+        && IsBinaryRow(rowAt(3), width);
     for (; y + 2 <= height - 2; y += 2) {
         const Byte* ahead0 = rowAt(std::min(y + 3, height - 1));
         const Byte* ahead1 = rowAt(std::min(y + 4, height - 1));
         const PairChanges<N> pair = binary
-            ? StepRowPair<N, Track, true>(rowAt(y), width, s, plan, ahead0, ahead1, &binary)
+            ? StepRowPair<N, Track, kBinaryPasses>(rowAt(y), width, s, plan, ahead0, ahead1, &binary)
             : StepRowPair<N, Track, false>(rowAt(y), width, s, plan, ahead0, ahead1, nullptr);
         if (Track && AnySet<N>(pair.first))
             rows.Note(y);
