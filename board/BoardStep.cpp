@@ -66,6 +66,23 @@ template <int N> GW_INLINE bool AnySet(const typename Lanes<N>::Vector& v)
     return any != 0;
 }
 
+// The larger byte of each lane.
+template <int N>
+GW_INLINE typename Lanes<N>::Vector MaxOf(
+    const typename Lanes<N>::Vector& a, const typename Lanes<N>::Vector& b)
+{
+    return a > b ? a : b;
+}
+
+// Whether the width bytes at row are all 0 or 1.
+bool IsBinaryRow(const Byte* row, int width)
+{
+    Byte any = 0;
+    for (int x = 0; x < width; ++x)
+        any |= row[x];
+    return any <= 1;
+}
+
 // 1 for each live byte, 0 for each dead one.
 template <int N> GW_INLINE typename Lanes<N>::Vector Live(const typename Lanes<N>::Vector& v)
 {
@@ -102,14 +119,21 @@ template <int N> struct Triple {
     typename Lanes<N>::Vector sides;
 };
 
-template <int N, bool Masked> GW_INLINE Triple<N> TripleAt(const Byte* p, const BlockMasks<N>& masks)
+// Binary: the bytes are known to be 0 or 1, their own live values.
+template <int N, bool Masked, bool Binary = false>
+GW_INLINE Triple<N> TripleAt(const Byte* p, const BlockMasks<N>& masks)
 {
     using Vector = typename Lanes<N>::Vector;
     Triple<N> t;
     t.old = Load<N>(p);
-    Vector left = Live<N>(Load<N>(p - 1));
-    Vector middle = Live<N>(t.old);
-    Vector right = Live<N>(Load<N>(p + 1));
+    Vector left = Load<N>(p - 1);
+    Vector middle = t.old;
+    Vector right = Load<N>(p + 1);
+    if constexpr (!Binary) {
+        left = Live<N>(left);
+        middle = Live<N>(middle);
+        right = Live<N>(right);
+    }
     if constexpr (Masked) {
         left &= masks.left;
         middle &= masks.middle;
@@ -120,13 +144,17 @@ template <int N, bool Masked> GW_INLINE Triple<N> TripleAt(const Byte* p, const 
     return t;
 }
 
-// The rule: 1 where the count is 3, the old byte where it is 2, else 0.
-template <int N>
+// The rule: 1 where the count is 3, the old byte where it is 2, else 0. With Binary (old bytes 0 or
+// 1) that is 1 where count | old is 3: a count of 3, or a live cell with a count of 2.
+template <int N, bool Binary = false>
 GW_INLINE typename Lanes<N>::Vector Rule(
     const typename Lanes<N>::Vector& count, const typename Lanes<N>::Vector& old)
 {
     using Vector = typename Lanes<N>::Vector;
-    if constexpr (N == 64) {
+    if constexpr (Binary) {
+        const Vector one = Vector{} + 1;
+        return reinterpret_cast<Vector>((count | old) == 3) & one;
+    } else if constexpr (N == 64) {
         // AVX-512 selects by mask registers: two compares and two masked moves.
         const Vector one = Vector{} + 1;
         return count == 2 ? old : (count == 3 ? one : Vector{});
@@ -181,19 +209,19 @@ template <int N> struct PairChanges {
 // receives row y's new bytes (old0 holds them before the step); row1 and row2 point at the same
 // columns of rows y + 1 and y + 2, of which row1 and one byte either side are not yet written.
 // Returns row y + 1's new bytes, for the caller to store; notes the changes as StepBlock does.
-template <int N, bool Masked, bool Track>
+template <int N, bool Masked, bool Track, bool Binary>
 GW_INLINE typename Lanes<N>::Vector StepPairBlock(Byte* row0, const typename Lanes<N>::Vector& old0,
     const Byte* row1, const Byte* row2, const ScratchRows& s, const BlockMasks<N>& masks,
     PairChanges<N>& changes)
 {
     using Vector = typename Lanes<N>::Vector;
-    const Triple<N> first = TripleAt<N, Masked>(row1, masks);
-    const Triple<N> second = TripleAt<N, Masked>(row2, masks);
+    const Triple<N> first = TripleAt<N, Masked, Binary>(row1, masks);
+    const Triple<N> second = TripleAt<N, Masked, Binary>(row2, masks);
     Store<N>(s.nextT, second.sum);
     Store<N>(s.nextA, first.sum + second.sides);
-    const Vector out0 = Rule<N>(Load<N>(s.a) + first.sum, old0);
+    const Vector out0 = Rule<N, Binary>(Load<N>(s.a) + first.sum, old0);
     Store<N>(row0, out0);
-    const Vector out1 = Rule<N>(Load<N>(s.t) + first.sides + second.sum, first.old);
+    const Vector out1 = Rule<N, Binary>(Load<N>(s.t) + first.sides + second.sum, first.old);
     if constexpr (Track) {
         changes.first |= out0 ^ old0;
         changes.second |= out1 ^ first.old;
@@ -232,49 +260,66 @@ GW_INLINE bool StepRow(Byte* row, int width, const ScratchRows& s, const RowPlan
     return AnySet<N>(changes);
 }
 
-// Rows y and y + 1 as StepPairBlock describes, in the blocks of plan.
+// Rows y and y + 1 as StepPairBlock describes, in the blocks of plan. With Binary, the bytes of
+// rows y to y + 2 are 0 or 1, and the pass takes the largest byte of the two rows that the next
+// pass reads, rows y + 3 and y + 4 (ahead0 and ahead1, each within the board), into ahead.
 template <int N> struct PairRows {
     Byte* row0;
     Byte* row1;
     const Byte* row2;
+    const Byte* ahead0;
+    const Byte* ahead1;
+    typename Lanes<N>::Vector ahead;
     // Row y + 1's new bytes of the block before, still to be stored at column pendingAt.
     typename Lanes<N>::Vector pending;
     int pendingAt;
     PairChanges<N> changes;
 };
 
-template <int N, bool Masked, bool Track>
+template <int N, bool Masked, bool Track, bool Binary>
 GW_INLINE void StepPairAt(PairRows<N>& rows, int x, const typename Lanes<N>::Vector& old0,
     const ScratchRows& s, const BlockMasks<N>& masks)
 {
-    const auto out1 = StepPairBlock<N, Masked, Track>(
+    if constexpr (Binary)
+        rows.ahead = MaxOf<N>(rows.ahead, MaxOf<N>(Load<N>(rows.ahead0 + x), Load<N>(rows.ahead1 + x)));
+    const auto out1 = StepPairBlock<N, Masked, Track, Binary>(
         rows.row0 + x, old0, rows.row1 + x, rows.row2 + x, s.At(x), masks, rows.changes);
     Store<N>(rows.row1 + rows.pendingAt, rows.pending);
     rows.pending = out1;
     rows.pendingAt = x;
 }
 
-// Answers the changed bits of both rows, ORed over their blocks.
-template <int N, bool Track>
-GW_INLINE PairChanges<N> StepRowPair(Byte* row0, int width, const ScratchRows& s, const RowPlan<N>& plan)
+// Answers the changed bits of both rows, ORed over their blocks; with Binary, whether rows y + 3
+// and y + 4 hold only bytes 0 and 1 in *aheadBinary.
+template <int N, bool Track, bool Binary>
+GW_INLINE PairChanges<N> StepRowPair(Byte* row0, int width, const ScratchRows& s, const RowPlan<N>& plan,
+    const Byte* ahead0, const Byte* ahead1, bool* aheadBinary)
 {
+    using Vector = typename Lanes<N>::Vector;
     PairRows<N> rows;
     rows.row0 = row0;
     rows.row1 = row0 + width;
     rows.row2 = rows.row1 + width;
-    rows.changes.first = typename Lanes<N>::Vector{};
-    rows.changes.second = typename Lanes<N>::Vector{};
+    rows.ahead0 = ahead0;
+    rows.ahead1 = ahead1;
+    rows.ahead = Vector{};
+    rows.changes.first = Vector{};
+    rows.changes.second = Vector{};
     const auto lastOld0 = Load<N>(row0 + plan.last);
-    rows.pending = StepPairBlock<N, true, Track>(
+    if constexpr (Binary)
+        rows.ahead = MaxOf<N>(Load<N>(ahead0), Load<N>(ahead1));
+    rows.pending = StepPairBlock<N, true, Track, Binary>(
         row0, Load<N>(row0), rows.row1, rows.row2, s, plan.first, rows.changes);
     rows.pendingAt = 0;
     int x = N;
     for (; x < plan.middleEnd; x += N)
-        StepPairAt<N, false, Track>(rows, x, Load<N>(row0 + x), s, plan.first);
+        StepPairAt<N, false, Track, Binary>(rows, x, Load<N>(row0 + x), s, plan.first);
     if (x < plan.last)
-        StepPairAt<N, true, Track>(rows, x, Load<N>(row0 + x), s, plan.gap);
-    StepPairAt<N, true, Track>(rows, plan.last, lastOld0, s, plan.end);
+        StepPairAt<N, true, Track, Binary>(rows, x, Load<N>(row0 + x), s, plan.gap);
+    StepPairAt<N, true, Track, Binary>(rows, plan.last, lastOld0, s, plan.end);
     Store<N>(rows.row1 + rows.pendingAt, rows.pending);
+    if constexpr (Binary)
+        *aheadBinary = !AnySet<N>(rows.ahead & static_cast<Byte>(0xFE));
     return rows.changes;
 }
 
@@ -319,8 +364,20 @@ GW_INLINE StepChanges StepInBlocks(Byte* cells, Byte* scratch, int width, int he
         rows.Note(0);
     turn();
     int y = 1;
+    // In the SSE2 version, while the rows a pass reads hold only bytes 0 and 1, the pass skips
+    // turning bytes into live values and takes the rule in fewer steps; it checks the two rows
+    // that the next pass reads, so a board with larger bytes turns to the general pass before
+    // reaching them. The wider versions run slower that way: their loads of the rows ahead cost
+    // more than the steps saved.
+    constexpr bool kBinaryPasses = N == 16;
+    bool binary = kBinaryPasses && IsBinaryRow(rowAt(1), width) && IsBinaryRow(rowAt(2), width)
+        && IsBinaryRow(rowAt(3), width);
     for (; y + 2 <= height - 2; y += 2) {
-        const PairChanges<N> pair = StepRowPair<N, Track>(rowAt(y), width, s, plan);
+        const Byte* ahead0 = rowAt(std::min(y + 3, height - 1));
+        const Byte* ahead1 = rowAt(std::min(y + 4, height - 1));
+        const PairChanges<N> pair = binary
+            ? StepRowPair<N, Track, kBinaryPasses>(rowAt(y), width, s, plan, ahead0, ahead1, &binary)
+            : StepRowPair<N, Track, false>(rowAt(y), width, s, plan, ahead0, ahead1, nullptr);
         if (Track && AnySet<N>(pair.first))
             rows.Note(y);
         if (Track && AnySet<N>(pair.second))

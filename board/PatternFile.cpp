@@ -55,13 +55,19 @@ void HandOn(COpenedFile* board, std::unique_ptr<CFile> file, std::string head, s
     board->m_nSize = size;
 }
 
+// Reads into the room text has (at least a piece), so that a file as large as its stated size,
+// with room reserved for it and a piece more, is read in one go and its end seen without moving
+// the text.
 PatternFileRead ReadPlain(CFile& file, std::string& text)
 {
     for (;;) {
         const std::size_t at = text.size();
-        text.resize(at + kPiece);
+        // No further than a byte past the bound, however much room there is.
+        const std::size_t beforeBound = at <= kMaxPatternFileBytes ? kMaxPatternFileBytes + 1 - at : 0;
+        const std::size_t piece = std::max(std::min(text.capacity() - at, beforeBound), kPiece);
+        text.resize(at + piece);
         std::size_t got = 0;
-        const CFileError read = file.Read(text.data() + at, kPiece, &got);
+        const CFileError read = file.Read(text.data() + at, piece, &got);
         text.resize(at + (read == CFileError::none ? got : 0));
         if (read != CFileError::none)
             return PatternFileRead::Board;
@@ -133,7 +139,7 @@ PatternFileRead ReadPatternFileText(
     if (compressed)
         return ReadGzip(*file, head, text);
     // The size is a hint only: the file may have changed since.
-    text.reserve(static_cast<std::size_t>(size));
+    text.reserve(static_cast<std::size_t>(size) + kPiece);
     text = head;
     return ReadPlain(*file, text);
 }

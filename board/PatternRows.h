@@ -116,11 +116,13 @@ public:
 #if defined(GW_RLE_BLOCKS)
             if (count == 0 && i >= 3 && !IsPatternDigit(data[i - 1])) {
                 const std::size_t from = i;
-                while (i + kBlockBytes <= size && RunBlock(data + i, row, x, rowRight, limit))
+                const std::int64_t fromX = x;
+                while (i + kBlockBytes <= size && RunBlock(data + i, row, x, limit))
                     i += kBlockBytes;
                 if (i != from) {
                     lineStart = data[i - 1] == '\n' || data[i - 1] == '\r';
                     count = TrailingCount(data + from, data + i);
+                    rowRight = LastLiveEnd(row, fromX, x, rowRight);
                 }
             }
 #endif
@@ -222,12 +224,21 @@ private:
     }
 
 #if defined(GW_RLE_BLOCKS)
-    // Takes the kBlockBytes bytes at p as runs on row from x, with x and rowRight as the byte loop
-    // keeps them; false, and nothing stored, when the block is not for the quick way. The three
-    // bytes before p are read too: they lie in the text, and the caller makes sure that a digit
-    // just before p is one of a count that no run has taken yet.
-    static bool RunBlock(
-        const char* p, unsigned char* row, std::int64_t& x, std::int64_t& rowRight, std::int64_t limit)
+    // The end of the last live cell of row from from to to, the cells set already; else rowRight.
+    // Runs of blocks end where a row ends, so this looks back over the row's last dead run only.
+    static std::int64_t LastLiveEnd(
+        const unsigned char* row, std::int64_t from, std::int64_t to, std::int64_t rowRight)
+    {
+        while (to > from && row[to - 1] == 0)
+            --to;
+        return to > from ? to : rowRight;
+    }
+
+    // Takes the kBlockBytes bytes at p as runs on row from x, with x as the byte loop keeps it;
+    // false, and nothing stored, when the block is not for the quick way. The three bytes before p
+    // are read too: they lie in the text, and the caller makes sure that a digit just before p is
+    // one of a count that no run has taken yet. The row's live extent is left to the caller.
+    static bool RunBlock(const char* p, unsigned char* row, std::int64_t& x, std::int64_t limit)
     {
         const auto load
             = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
@@ -283,30 +294,26 @@ private:
             = {_mm_unpacklo_epi16(pairs[0], pairs[0]), _mm_unpackhi_epi16(pairs[0], pairs[0]),
                 _mm_unpacklo_epi16(pairs[1], pairs[1]), _mm_unpackhi_epi16(pairs[1], pairs[1])};
         const __m128i starts = _mm_sub_epi8(ends, runs);
-        const std::uint64_t startWords[2] = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(starts)),
-            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(starts, starts)))};
         unsigned char* const at = row + x;
-        const auto store4 = [at](std::uint64_t start, __m128i quad) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(at + (start & 0xFF)), _mm_shuffle_epi32(quad, 0x00));
-            _mm_storeu_si128(
-                reinterpret_cast<__m128i*>(at + ((start >> 8) & 0xFF)), _mm_shuffle_epi32(quad, 0x55));
-            _mm_storeu_si128(
-                reinterpret_cast<__m128i*>(at + ((start >> 16) & 0xFF)), _mm_shuffle_epi32(quad, 0xAA));
-            _mm_storeu_si128(
-                reinterpret_cast<__m128i*>(at + ((start >> 24) & 0xFF)), _mm_shuffle_epi32(quad, 0xFF));
+        // Each start taken from the low byte of a word that then moves on by a byte.
+        std::uint64_t start = static_cast<std::uint64_t>(_mm_cvtsi128_si64(starts));
+        const auto store = [at, &start](__m128i fill) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at + (start & 0xFF)), fill);
+            start >>= 8;
         };
-        store4(startWords[0], quads[0]);
-        store4(startWords[0] >> 32, quads[1]);
-        store4(startWords[1], quads[2]);
-        store4(startWords[1] >> 32, quads[3]);
-        // The last live run's end, the largest end of a live run: the ends only grow.
-        __m128i liveEnd = _mm_and_si128(live, ends);
-        liveEnd = _mm_max_epu8(liveEnd, _mm_srli_si128(liveEnd, 8));
-        liveEnd = _mm_max_epu8(liveEnd, _mm_srli_si128(liveEnd, 4));
-        liveEnd = _mm_max_epu8(liveEnd, _mm_srli_si128(liveEnd, 2));
-        liveEnd = _mm_max_epu8(liveEnd, _mm_srli_si128(liveEnd, 1));
-        const std::int64_t lastLive = _mm_cvtsi128_si32(liveEnd) & 0xFF;
-        rowRight = lastLive != 0 ? x + lastLive : rowRight;
+        for (int half = 0; half < 2; ++half) {
+            const __m128i lo = quads[2 * half];
+            const __m128i hi = quads[2 * half + 1];
+            store(_mm_shuffle_epi32(lo, 0x00));
+            store(_mm_shuffle_epi32(lo, 0x55));
+            store(_mm_shuffle_epi32(lo, 0xAA));
+            store(_mm_shuffle_epi32(lo, 0xFF));
+            store(_mm_shuffle_epi32(hi, 0x00));
+            store(_mm_shuffle_epi32(hi, 0x55));
+            store(_mm_shuffle_epi32(hi, 0xAA));
+            store(_mm_shuffle_epi32(hi, 0xFF));
+            start = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(starts, starts)));
+        }
         x += cells;
         return true;
     }

@@ -41,6 +41,34 @@ TEST(StepVersions, EachAvailableVersionFollowsTheRule)
     }
 }
 
+// Boards of bytes 0 and 1 step in fewer steps until a row ahead holds a larger byte: one such
+// byte in any row (the first rows, those of a pass and those just past it, the last rows), or
+// none, and each version must still follow the rule on every row.
+TEST(StepVersions, BoardsOfZerosAndOnesFollowTheRuleWhereverALargerByteLies)
+{
+    const int widths[] = {16, 17, 33, 64, 65, 130};
+    const int heights[] = {4, 5, 8, 13};
+    std::mt19937 rng(4242);
+    for (StepVersion version : {StepVersion::Sse2, StepVersion::Avx2, StepVersion::Avx512}) {
+        if (!IsStepVersionAvailable(version))
+            continue;
+        for (int width : widths) {
+            for (int height : heights) {
+                for (int row = -1; row < height; ++row) {
+                    Board cells = RandomBoard(rng, width, height, 45);
+                    for (unsigned char& c : cells)
+                        c = c != 0 ? 1 : 0;
+                    if (row >= 0)
+                        cells[static_cast<std::size_t>(row) * width + rng() % width] = 7;
+                    ASSERT_NO_FATAL_FAILURE(StepFollowsTheRule(version, cells, width, height, 2, rng,
+                        "version " + std::to_string(static_cast<int>(version)) + ", " + std::to_string(width)
+                            + " x " + std::to_string(height) + ", a 7 in row " + std::to_string(row)));
+                }
+            }
+        }
+    }
+}
+
 TEST(LargeBoardArrays, EveryAllocationIsZeroAndALoadedBoardIsTheSavedOne)
 {
     const CTempDir folder("gw_large_boards");

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -173,6 +174,20 @@ TEST(PatternFormats, RleBodiesReadCellForCellHoweverTheirLinesAndCountsFall)
         SCOPED_TRACE(text);
         const CPattern p = Read(text);
         EXPECT_EQ(Rows(p), rows);
+        // Without the header the extent is the cells' own: up to the last live cell of any row,
+        // wherever the blocks or the bytes took it.
+        int right = 0;
+        int bottom = 0;
+        for (int y = 0; y < height; ++y) {
+            const std::size_t last = rows[static_cast<std::size_t>(y)].find_last_of('O');
+            if (last != std::string::npos) {
+                right = std::max(right, static_cast<int>(last) + 1);
+                bottom = y + 1;
+            }
+        }
+        const CPattern bare = Read(text.substr(text.find('\n') + 1));
+        EXPECT_EQ(bare.m_nWidth, right);
+        EXPECT_EQ(bare.m_nHeight, bottom);
     }
     // A comment line at every offset of a body of plain runs: wherever a block ends, a line end
     // just before it leaves '#' at the start of a line.
