@@ -387,6 +387,30 @@ TEST_F(StartedProgram, ToolBarHasTheEightButtonsWithTipsAndPromptsInTheStatusBar
         << m_window->MessagePaneText().toStdString();
 }
 
+// On a screen of a whole scale each button's picture is its 1x picture enlarged pixel for pixel:
+// every pixel of the 1x picture a square of that many pixels, not a smoothed blend.
+TEST_F(StartedProgram, ToolBarPicturesAtWholeScalesAreNearestNeighbourEnlargements)
+{
+    Start();
+    const QSize size = m_window->ToolBar()->iconSize();
+    for (QAction* action : m_window->ToolBar()->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QImage one = action->icon().pixmap(size, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(one.size(), size);
+        for (int scale : {2, 3}) {
+            const QImage big
+                = action->icon().pixmap(size, scale).toImage().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(big.size(), size * scale) << action->toolTip().toStdString() << " at " << scale;
+            int differing = 0;
+            for (int y = 0; y < big.height(); ++y)
+                for (int x = 0; x < big.width(); ++x)
+                    differing += big.pixel(x, y) != one.pixel(x / scale, y / scale) ? 1 : 0;
+            EXPECT_EQ(differing, 0) << action->toolTip().toStdString() << " at " << scale;
+        }
+    }
+}
+
 TEST_F(StartedProgram, AboutBoxOpensFromItsCommand)
 {
     Start();
