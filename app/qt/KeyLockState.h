@@ -26,10 +26,10 @@ KeyLockState LocksFromWaylandModifiers(quint32 mask);
 // Qt on Wayland has no call that asks for the lock state. The compositor sends the keyboard's
 // modifiers, locks included, whenever they change, to every keyboard object of the client that
 // has the focus; a key that turns a lock off comes before the modifiers that say so. Built with
-// libwayland, and where Qt's seat has a keyboard, this keeps a keyboard object of its own on that
-// seat and follows its modifiers. Otherwise it reads the locks from the native modifiers of every
-// key event of the application, which Qt takes from the modifiers last sent. Either way it keeps
-// the locks for QueryKeyLockState and calls onChange when they change.
+// libwayland, and where the compositor's first seat has a keyboard, this keeps a keyboard object
+// of its own on that seat and follows its modifiers. Otherwise it reads the locks from the native modifiers
+// of every key event of the application, which Qt takes from the modifiers last sent. Either way it keeps the
+// locks for QueryKeyLockState and calls onChange when they change.
 class CWaylandKeyLockWatcher : public QObject {
 public:
     explicit CWaylandKeyLockWatcher(std::function<void()> onChange, QObject* parent = nullptr);
@@ -43,6 +43,7 @@ protected:
 
 private:
     std::function<void()> m_onChange;
-    // The keyboard object of its own (a wl_keyboard), or null.
+    // The seat and keyboard objects of its own (a wl_seat, a wl_keyboard), or null.
+    void* m_seat = nullptr;
     void* m_keyboard = nullptr;
 };
