@@ -2,10 +2,10 @@
 // cannot be heard, with each key event's native modifiers. Under a compositor (run_on_weston.sh),
 // xdotool's lock keys themselves.
 #include "app/qt/KeyLockState.h"
+#include "tests/support/Xdotool.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QTest>
 #include <QWidget>
 
@@ -73,10 +73,8 @@ TEST(KeyLocks, LocksTurnedOffReadOffWithNoFurtherKey)
     int changes = 0;
     CWaylandKeyLockWatcher watcher([&changes] { ++changes; });
     auto press = [](const char* key) {
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000));
-        EXPECT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
+        const XdotoolRun run = Xdotool({QStringLiteral("key"), QString::fromLatin1(key)});
+        EXPECT_TRUE(run.ok) << run.error.toStdString();
     };
     struct Lock {
         const char* key;

@@ -13,6 +13,7 @@
 #include "tests/qt/GridwickHarness.h"
 #include "tests/qt/ModalScript.h"
 #include "tests/support/Gzip.h"
+#include "tests/support/Xdotool.h"
 #include "view/CGridwickView.h"
 
 #include <QAction>
@@ -30,7 +31,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -432,10 +432,8 @@ TEST_F(StartedProgram, ToolBarDraggedOnWaylandMovesBetweenEdgesWithoutFloating)
             args = QStringList{QStringLiteral("mousemove"), QString::number(qRound(at.x() * ratio)),
                        QString::number(qRound(at.y() * ratio))}
                 + args;
-        QProcess tool;
-        tool.start(QStringLiteral("xdotool"), args);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, 10000));
-        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        const XdotoolRun run = Xdotool(args);
+        EXPECT_TRUE(run.ok) << run.error.toStdString();
     };
     QToolBar* bar = m_window->ToolBar();
     ASSERT_EQ(m_window->toolBarArea(bar), Qt::TopToolBarArea);

@@ -3,6 +3,7 @@
 #include "platform/qt/CViewWidget.h"
 
 #include "board/CGridwickDoc.h"
+#include "tests/support/Xdotool.h"
 #include "view/CGridwickView.h"
 #include "view/CScrollMapper.h"
 
@@ -158,12 +159,9 @@ protected:
         }
         PaintCounter paints;
         m_widget->viewport()->installEventFilter(&paints);
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000));
-        ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
+        const XdotoolRun run = Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+            QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+        ASSERT_TRUE(run.ok) << run.error.toStdString();
         EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 5000));
         // The paint reaches the server in the same round of events; one more round for its reply.
         QTest::qWait(20);
