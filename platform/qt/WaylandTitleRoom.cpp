@@ -47,8 +47,8 @@ CWaylandTitleRoom::CWaylandTitleRoom(QObject* parent)
 
 void CWaylandTitleRoom::MakeRoom(QWidget* window)
 {
-    if (!window->isWindow() || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip
-        || window->windowType() == Qt::SplashScreen
+    // Dialogs only: a main window the user made narrow keeps the width given it.
+    if (!window->isWindow() || window->windowType() != Qt::Dialog
         || window->windowFlags().testFlag(Qt::FramelessWindowHint))
         return;
     const int needed = WaylandTitleRoomWidth(window->windowTitle(), !window->windowIcon().isNull());

@@ -10,15 +10,14 @@ class QWidget;
 // the window's icon (withIcon) stands on the left and its three buttons on the right.
 int WaylandTitleRoomWidth(const QString& title, bool withIcon);
 
-// On Wayland, where Qt draws the title bar itself, widens each window that is shown, and each
-// shown window whose title changes, until its title shows whole; contents placed by hand stay in
+// On Wayland, where Qt draws the title bar itself, widens each dialog that is shown, and each
+// shown dialog whose title changes, until its title shows whole; contents placed by hand stay in
 // the middle. StartApplication installs it on the application on Wayland.
 class CWaylandTitleRoom : public QObject {
 public:
     explicit CWaylandTitleRoom(QObject* parent = nullptr);
 
-    // Widens window as far as its title needs, if it is a window of the kind that has Qt's title
-    // bar.
+    // Widens window as far as its title needs, if it is a dialog with Qt's title bar.
     static void MakeRoom(QWidget* window);
 
 protected:
