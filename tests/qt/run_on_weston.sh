@@ -16,9 +16,14 @@ work=$(mktemp -d)
 chmod 700 "$work"
 pids=()
 stop_servers() {
-  # The compositor first: it is a client of the X server.
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  # The compositor first, gone before the X server goes: it is a client of the X server, and one
+  # that loses its server while it ends may spin instead of ending.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || continue
+    for _ in $(seq 100); do kill -0 "${pids[i]}" 2>/dev/null || break; sleep 0.05; done
+    kill -9 "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
   pids=()
 }
 trap 'stop_servers; rm -rf "$work"' EXIT
