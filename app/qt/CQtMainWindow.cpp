@@ -20,10 +20,17 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionToolBar>
 #include <QToolBar>
 #include <QUrl>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -200,8 +207,13 @@ void CQtMainWindow::BuildToolBar()
     m_pToolBar->setMovable(true);
     // A floating bar is a window of its own that the user moves with the pointer grabbed; Wayland
     // lets no program grab the pointer or place its windows, so there the bar could be torn off
-    // but never docked again. It moves between the window's edges instead.
-    m_pToolBar->setFloatable(!QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
+    // but never docked again. Qt's own drag makes the bar such a window even while it only moves
+    // between edges, one the compositor puts anywhere: on Wayland the drag is the window's own,
+    // and the bar stays docked throughout.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        m_pToolBar->setFloatable(false);
+        m_pToolBar->installEventFilter(this);
+    }
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
     const ToolBarResource* bar = FindToolBar(IDR_MAINFRAME);
     if (bar == nullptr)
@@ -222,6 +234,64 @@ void CQtMainWindow::BuildToolBar()
         m_pToolBar->addAction(action);
         ++image;
     }
+}
+
+bool CQtMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pToolBar && DragToolBar(event))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool CQtMainWindow::DragToolBar(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        // The handle as the style draws it for the bar where it is.
+        QStyleOptionToolBar option;
+        option.initFrom(m_pToolBar);
+        option.features = QStyleOptionToolBar::Movable;
+        option.toolBarArea = toolBarArea(m_pToolBar);
+        if (m_pToolBar->orientation() == Qt::Horizontal)
+            option.state |= QStyle::State_Horizontal;
+        const QRect handle
+            = m_pToolBar->style()->subElementRect(QStyle::SE_ToolBarHandle, &option, m_pToolBar);
+        m_bToolBarDragging = handle.contains(mouse->position().toPoint());
+        return m_bToolBarDragging;
+    }
+    if (!m_bToolBarDragging)
+        return false;
+    if (type == QEvent::MouseButtonRelease) {
+        m_bToolBarDragging = false;
+        return true;
+    }
+    // The pointer in the window, and the part of the window the bars may take: below the menu bar,
+    // above the status bar.
+    const QPointF at = mouse->scenePosition();
+    QRect inside = rect();
+    if (menuWidget() != nullptr && menuWidget()->isVisible())
+        inside.setTop(menuWidget()->geometry().bottom() + 1);
+    if (statusBar()->isVisible())
+        inside.setBottom(statusBar()->geometry().top() - 1);
+    const int reach
+        = 2 * (m_pToolBar->orientation() == Qt::Horizontal ? m_pToolBar->height() : m_pToolBar->width());
+    const std::pair<double, Qt::ToolBarArea> edges[] = {
+        {at.y() - inside.top(), Qt::TopToolBarArea},
+        {inside.bottom() + 1 - at.y(), Qt::BottomToolBarArea},
+        {at.x() - inside.left(), Qt::LeftToolBarArea},
+        {inside.right() + 1 - at.x(), Qt::RightToolBarArea},
+    };
+    const auto nearest = std::min_element(std::begin(edges), std::end(edges));
+    if (nearest->first < reach && nearest->second != toolBarArea(m_pToolBar)) {
+        addToolBar(nearest->second, m_pToolBar);
+        m_pToolBar->show();
+    }
+    return true;
 }
 
 void CQtMainWindow::BuildStatusBar()

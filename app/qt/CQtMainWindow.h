@@ -63,6 +63,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     QMenu* createPopupMenu() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QAction* MakeAction(unsigned id, const QString& text);
@@ -70,6 +71,10 @@ private:
     void BuildAccelerators();
     void BuildToolBar();
     void BuildStatusBar();
+    // On Wayland, a drag of the tool bar's handle that keeps the bar docked: the bar moves to the
+    // edge of the window nearest the pointer, once the pointer comes near that edge. Answers
+    // whether the event was part of such a drag.
+    bool DragToolBar(QEvent* event);
     void UpdateRecentFiles();
     void RunFrameCommand(unsigned id);
 
@@ -89,6 +94,7 @@ private:
     std::vector<QAction*> m_recentActions;
     std::vector<std::string> m_shownRecentFiles;
     bool m_bRecentBuilt = false;
+    bool m_bToolBarDragging = false;
     bool m_bClosing = false;
     // An exit asked for by a close request and not yet run; an exit being run.
     bool m_bExitQueued = false;

@@ -1,4 +1,5 @@
 #include "platform/qt/StartApplication.h"
+#include "platform/qt/WaylandTitleRoom.h"
 
 #include <QDir>
 
@@ -131,5 +132,7 @@ std::unique_ptr<QApplication> StartApplication(
             message.m_strFunction.c_str(), message.m_strCategory.c_str());
         qt_message_output(message.m_type, context, message.m_strMessage);
     }
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        application->installEventFilter(new CWaylandTitleRoom(application.get()));
     return application;
 }

@@ -23,6 +23,7 @@ using MissingPlatformReport = void (*)(const std::string& package);
 // Wayland platform, no platform can start either; with missing given, that case gets its line
 // instead of report's. Qt's switches -platform and -display on the command line count as
 // QT_QPA_PLATFORM and DISPLAY do, and over them, as for Qt. argc must outlive the application, as
-// for QApplication.
+// for QApplication. On Wayland the application widens its windows for their titles
+// (CWaylandTitleRoom).
 std::unique_ptr<QApplication> StartApplication(
     int& argc, char** argv, NoDisplayReport report, int exitCode, MissingPlatformReport missing = nullptr);

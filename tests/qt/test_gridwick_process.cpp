@@ -5,6 +5,7 @@
 #include "platform/posix/FolderRegistry.h"
 #include "platform/posix/RecoveryFolder.h"
 #include "tests/support/ProcessEnvironment.h"
+#include "tests/support/Xdotool.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -353,26 +354,14 @@ TEST_F(GridwickProcess, ABoardLeftBehindStaysWhenTheRunEndsBeforeItsAnswer)
 
 namespace {
 
-// What xdotool answers on display, without the line break.
-QString Xdotool(const QString& display, const QStringList& args)
-{
-    QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral("xdotool"), args);
-    tool.waitForFinished(10000);
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
-
 // The first window on display whose name matches pattern, once there is one within ms.
 QString WaitForWindow(const QString& display, const QString& pattern, int ms = 20000)
 {
     QString window;
     [[maybe_unused]] const bool found = QTest::qWaitFor(
         [&] {
-            window = Xdotool(display, {QStringLiteral("search"), QStringLiteral("--name"), pattern})
-                         .section(u'\n', 0, 0);
+            window = Xdotool({QStringLiteral("search"), QStringLiteral("--name"), pattern}, display)
+                         .output.section(u'\n', 0, 0);
             return !window.isEmpty();
         },
         ms);
@@ -386,9 +375,9 @@ bool PressUntil(
     const QString& display, const QString& window, const QString& key, const std::function<bool()>& done)
 {
     for (int attempt = 0; attempt < 10; ++attempt) {
-        Xdotool(display, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, display);
         QTest::qWait(200);
-        Xdotool(display, {QStringLiteral("key"), key});
+        Xdotool({QStringLiteral("key"), key}, display);
         if (QTest::qWaitFor(done, 2000))
             return true;
     }
@@ -417,7 +406,7 @@ TEST_F(GridwickProcess, LosingTheDisplayKeepsTheModifiedBoard)
     ASSERT_TRUE(xvfb.waitForStarted(5000));
     // Ready once a client can ask it for its size.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !Xdotool(display, {QStringLiteral("getdisplaygeometry")}).isEmpty(); }, 10000));
+        [&] { return !Xdotool({QStringLiteral("getdisplaygeometry")}, display).output.isEmpty(); }, 10000));
 
     // A board that an ended run left; brought back, it is modified, and F5 steps it once.
     std::vector<unsigned char> board(121, 0);
@@ -441,8 +430,8 @@ TEST_F(GridwickProcess, LosingTheDisplayKeepsTheModifiedBoard)
         return !window.isEmpty();
     }));
     ASSERT_TRUE(PressUntil(display, window, QStringLiteral("F5"), [&] {
-        return Xdotool(display, {QStringLiteral("getwindowname"), window})
-            .contains(QStringLiteral("世代[ 1 ]"));
+        return Xdotool({QStringLiteral("getwindowname"), window}, display)
+            .output.contains(QStringLiteral("世代[ 1 ]"));
     }));
 
     xvfb.terminate();

@@ -1,8 +1,12 @@
-// The lock indicators on Wayland: the locks come with each key event's native modifiers.
+// The lock indicators on Wayland: the locks come with the keyboard's modifiers, and, where those
+// cannot be heard, with each key event's native modifiers. Under a compositor (run_on_weston.sh),
+// xdotool's lock keys themselves.
 #include "app/qt/KeyLockState.h"
+#include "tests/support/Xdotool.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -36,6 +40,8 @@ TEST(KeyLocks, WaylandModifierMasksGiveCapsAndNumLock)
 
 TEST(KeyLocks, TheWatcherHearsEveryKeyEventAndReportsOnlyChanges)
 {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        GTEST_SKIP() << "on Wayland the watcher hears the keyboard's modifiers instead";
     QWidget target;
     int changes = 0;
     CWaylandKeyLockWatcher watcher([&changes] { ++changes; });
@@ -51,6 +57,42 @@ TEST(KeyLocks, TheWatcherHearsEveryKeyEventAndReportsOnlyChanges)
     EXPECT_EQ(changes, 2);
     key(QEvent::KeyPress, 0);
     EXPECT_EQ(changes, 3);
+}
+
+// A lock key pressed and released on a real keyboard, the locks followed with no further key: on,
+// then off again. The compositor sends the key that turns a lock off before the modifiers that
+// say it is off.
+TEST(KeyLocks, LocksTurnedOffReadOffWithNoFurtherKey)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        GTEST_SKIP() << "needs a compositor with xdotool's keyboard (run_on_weston.sh)";
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int changes = 0;
+    CWaylandKeyLockWatcher watcher([&changes] { ++changes; });
+    auto press = [](const char* key) {
+        const XdotoolRun run = Xdotool({QStringLiteral("key"), QString::fromLatin1(key)});
+        EXPECT_TRUE(run.ok) << run.error.toStdString();
+    };
+    struct Lock {
+        const char* key;
+        bool KeyLockState::*on;
+    };
+    for (const Lock& lock : {Lock{"Caps_Lock", &KeyLockState::caps}, Lock{"Num_Lock", &KeyLockState::num}}) {
+        SCOPED_TRACE(lock.key);
+        const bool before = QueryKeyLockState().*lock.on;
+        press(lock.key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QueryKeyLockState().*lock.on != before; }, 5000));
+        press(lock.key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QueryKeyLockState().*lock.on == before; }, 5000));
+        // Nothing else changes on its own afterwards.
+        const int heard = changes;
+        QTest::qWait(300);
+        EXPECT_EQ(QueryKeyLockState().*lock.on, before);
+        EXPECT_EQ(changes, heard);
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "tests/qt/GridwickHarness.h"
 #include "tests/qt/ModalScript.h"
 #include "tests/support/Gzip.h"
+#include "tests/support/Xdotool.h"
 #include "view/CGridwickView.h"
 
 #include <QAction>
@@ -46,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -385,6 +387,102 @@ TEST_F(StartedProgram, ToolBarHasTheEightButtonsWithTipsAndPromptsInTheStatusBar
     QTest::mouseMove(m_window->ViewWidget());
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->MessagePaneText() == QStringLiteral("ﾚﾃﾞｨ"); }, 2000))
         << m_window->MessagePaneText().toStdString();
+}
+
+// On a screen of a whole scale each button's picture is its 1x picture enlarged pixel for pixel:
+// every pixel of the 1x picture a square of that many pixels, not a smoothed blend.
+TEST_F(StartedProgram, ToolBarPicturesAtWholeScalesAreNearestNeighbourEnlargements)
+{
+    Start();
+    const QSize size = m_window->ToolBar()->iconSize();
+    for (QAction* action : m_window->ToolBar()->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QImage one = action->icon().pixmap(size, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(one.size(), size);
+        for (int scale : {2, 3}) {
+            const QImage big
+                = action->icon().pixmap(size, scale).toImage().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(big.size(), size * scale) << action->toolTip().toStdString() << " at " << scale;
+            int differing = 0;
+            for (int y = 0; y < big.height(); ++y)
+                for (int x = 0; x < big.width(); ++x)
+                    differing += big.pixel(x, y) != one.pixel(x / scale, y / scale) ? 1 : 0;
+            EXPECT_EQ(differing, 0) << action->toolTip().toStdString() << " at " << scale;
+        }
+    }
+}
+
+// On Wayland (run_on_weston.sh, xdotool's pointer): the tool bar dragged by its handle to each
+// edge of the window in turn stays docked all the way, a part of the main window, and lands on
+// the edge the pointer came near; it stays there when the button is let go, and the next click
+// goes where it is aimed.
+TEST_F(StartedProgram, ToolBarDraggedOnWaylandMovesBetweenEdgesWithoutFloating)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        GTEST_SKIP() << "needs a compositor with xdotool's pointer (run_on_weston.sh)";
+    Start();
+    // Full screen, the window's corner is the output's, and its pixels the X screen's.
+    m_window->showFullScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->size() == m_window->screen()->size(); }, 10000));
+    QTest::qWait(300);
+    const double ratio = m_window->devicePixelRatio();
+    auto xdotool = [ratio](QStringList args, QPointF at = QPointF(-1, -1)) {
+        if (at.x() >= 0)
+            args = QStringList{QStringLiteral("mousemove"), QString::number(qRound(at.x() * ratio)),
+                       QString::number(qRound(at.y() * ratio))}
+                + args;
+        const XdotoolRun run = Xdotool(args);
+        EXPECT_TRUE(run.ok) << run.error.toStdString();
+    };
+    QToolBar* bar = m_window->ToolBar();
+    ASSERT_EQ(m_window->toolBarArea(bar), Qt::TopToolBarArea);
+    // The handle: the grip at the bar's start.
+    QPointF at = bar->mapTo(m_window, QPointF(4, bar->height() / 2.0));
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}, at);
+    const int middleY = m_window->height() / 2;
+    const int middleX = m_window->width() / 2;
+    struct Stop {
+        QPointF to;
+        Qt::ToolBarArea area;
+    };
+    const Stop stops[] = {
+        {QPointF(6, middleY), Qt::LeftToolBarArea},
+        {QPointF(middleX, m_window->statusBar()->geometry().top() - 6), Qt::BottomToolBarArea},
+        {QPointF(m_window->width() - 6, middleY), Qt::RightToolBarArea},
+        {QPointF(middleX, m_window->menuBar()->geometry().bottom() + 6), Qt::TopToolBarArea},
+    };
+    for (const Stop& stop : stops) {
+        // In steps, as a hand moves it, through the board in the middle.
+        const QPointF from = at;
+        for (int step = 1; step <= 6; ++step) {
+            at = from + (stop.to - from) * step / 6.0;
+            xdotool({}, at);
+            QTest::qWait(50);
+            EXPECT_FALSE(bar->isWindow()) << "a window of its own on the way to " << stop.area;
+            int shown = 0;
+            for (QWindow* window : QGuiApplication::topLevelWindows())
+                shown += window->isVisible() ? 1 : 0;
+            EXPECT_EQ(shown, 1) << "on the way to " << stop.area;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->toolBarArea(bar) == stop.area; }, 3000))
+            << "the bar is at " << m_window->toolBarArea(bar) << ", not " << stop.area;
+    }
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    QTest::qWait(300);
+    EXPECT_EQ(m_window->toolBarArea(bar), Qt::TopToolBarArea);
+    EXPECT_FALSE(bar->isWindow());
+    // A click on the board after the drag toggles a cell there.
+    CGridwickDoc* doc = m_gw.Doc();
+    const auto alive = [doc] {
+        return std::count_if(doc->m_pCells, doc->m_pCells + doc->m_nWidth * doc->m_nHeight,
+            [](unsigned char cell) { return cell != 0; });
+    };
+    ASSERT_EQ(alive(), 0);
+    const QWidget* viewport = m_window->ViewWidget()->viewport();
+    xdotool({QStringLiteral("click"), QStringLiteral("1")},
+        viewport->mapTo(m_window, QPointF(viewport->width() / 3.0, viewport->height() / 3.0)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive() == 1; }, 3000));
 }
 
 TEST_F(StartedProgram, AboutBoxOpensFromItsCommand)

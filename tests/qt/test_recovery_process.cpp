@@ -5,6 +5,7 @@
 // shortened with GRIDWICK_RECOVERY_INTERVAL_MS, which only tests set.
 #include "platform/posix/RecoveryFolder.h"
 #include "tests/support/ProcessEnvironment.h"
+#include "tests/support/Xdotool.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,22 +29,10 @@ namespace fs = std::filesystem;
 
 const char kProgram[] = GW_GRIDWICK_PROGRAM;
 
-// What xdotool answers on display, without the line break.
-QString Xdotool(const QString& display, const QStringList& args)
-{
-    QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral("xdotool"), args);
-    tool.waitForFinished(10000);
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
-
 QString FindWindow(const QString& display, const QString& pattern)
 {
-    return Xdotool(display, {QStringLiteral("search"), QStringLiteral("--name"), pattern})
-        .section(u'\n', 0, 0);
+    return Xdotool({QStringLiteral("search"), QStringLiteral("--name"), pattern}, display)
+        .output.section(u'\n', 0, 0);
 }
 
 QString WaitForWindow(const QString& display, const QString& pattern, int ms = 30000)
@@ -63,9 +52,9 @@ bool PressUntil(
     const QString& display, const QString& window, const QString& keys, const std::function<bool()>& done)
 {
     for (int attempt = 0; attempt < 10; ++attempt) {
-        Xdotool(display, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, display);
         QTest::qWait(200);
-        Xdotool(display, {QStringLiteral("key"), keys});
+        Xdotool({QStringLiteral("key"), keys}, display);
         if (QTest::qWaitFor(done, 3000))
             return true;
     }
@@ -111,7 +100,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_xvfb.canReadLine(); }, 10000)) << "Xvfb named no display";
         m_display = QStringLiteral(":") + QString::fromLatin1(m_xvfb.readLine()).trimmed();
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !Xdotool(m_display, {QStringLiteral("getdisplaygeometry")}).isEmpty(); }, 10000));
+            [&] { return !Xdotool({QStringLiteral("getdisplaygeometry")}, m_display).output.isEmpty(); },
+            10000));
     }
 
     void TearDown() override
@@ -161,7 +151,7 @@ protected:
 
     QString Title(const QString& window) const
     {
-        return Xdotool(m_display, {QStringLiteral("getwindowname"), window});
+        return Xdotool({QStringLiteral("getwindowname"), window}, m_display).output;
     }
 
     QTemporaryDir m_home;

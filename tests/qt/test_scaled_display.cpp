@@ -3,6 +3,7 @@
 #include "platform/qt/CViewWidget.h"
 
 #include "board/CGridwickDoc.h"
+#include "tests/support/Xdotool.h"
 #include "view/CGridwickView.h"
 #include "view/CScrollMapper.h"
 
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -45,7 +47,7 @@ protected:
         m_window = std::make_unique<QWidget>();
         // The offscreen platform's grab takes as many device pixels as the window is logical
         // pixels wide and high: a window that much larger shows all of the view.
-        const double ratio = OnXServer() ? 1.0 : QApplication::primaryScreen()->devicePixelRatio();
+        const double ratio = OnOffscreen() ? QApplication::primaryScreen()->devicePixelRatio() : 1.0;
         m_window->setGeometry(
             0, 0, static_cast<int>(std::ceil(420 * ratio)), static_cast<int>(std::ceil(250 * ratio)));
         // The pointer that xdotool moves would show in the grabs.
@@ -53,7 +55,15 @@ protected:
         m_widget = new CViewWidget(m_window.get());
         m_widget->setGeometry(3, 17, 400, 220);
         m_widget->AttachView(&m_view);
-        m_window->show();
+        if (OnWayland()) {
+            // Wayland lets no program place its window: full screen, the compositor puts it at
+            // the output's corner, where the window's pixels are the screen's.
+            m_window->showFullScreen();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return m_window->size() == QApplication::primaryScreen()->size(); }, 10000));
+        } else {
+            m_window->show();
+        }
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         m_view.OnInitialUpdate();
         m_ratio = m_widget->devicePixelRatio();
@@ -74,6 +84,12 @@ protected:
     {
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
+        if (OnWayland()) {
+            // Qt draws on Wayland when the compositor asks for the next frame: what waits is
+            // drawn and handed to the compositor now.
+            m_window->repaint();
+            return Screenshot();
+        }
         return QApplication::primaryScreen()
             ->grabWindow(m_window->winId())
             .toImage()
@@ -98,7 +114,7 @@ protected:
     // delivers it to the widget under it, rounding what it rounds on the way.
     void ClickDevicePixel(QPoint at)
     {
-        if (OnXServer()) {
+        if (!OnOffscreen()) {
             ClickWithXdotool(at);
             return;
         }
@@ -112,21 +128,40 @@ protected:
     }
 
     static bool OnXServer() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+    static bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+    static bool OnOffscreen() { return !OnXServer() && !OnWayland(); }
+
+    // The compositor's output as it shows it (Weston's screenshooter), once what was drawn has
+    // reached it.
+    static QImage Screenshot()
+    {
+        QTest::qWait(50);
+        QTemporaryDir folder;
+        QProcess shooter;
+        shooter.setWorkingDirectory(folder.path());
+        shooter.start(QStringLiteral("weston-screenshooter"), {});
+        if (!QTest::qWaitFor([&] { return shooter.state() == QProcess::NotRunning; }, 10000))
+            return QImage();
+        const QStringList shots = QDir(folder.path()).entryList({QStringLiteral("*.png")});
+        if (shots.size() != 1)
+            return QImage();
+        return QImage(folder.filePath(shots.front())).convertToFormat(QImage::Format_RGB32);
+    }
 
     // A real click of the X server's pointer, moved by xdotool onto the device pixel, which the
     // window's corner at the screen's corner makes a pixel of the screen; then the events and the
-    // paint they cause.
+    // paint they cause. Under Weston nested in the X server, the compositor's pointer follows the
+    // X server's, a device pixel of its output to a pixel of the X screen.
     void ClickWithXdotool(QPoint at)
     {
-        ASSERT_EQ(m_window->windowHandle()->position(), QPoint(0, 0));
+        if (OnXServer()) {
+            ASSERT_EQ(m_window->windowHandle()->position(), QPoint(0, 0));
+        }
         PaintCounter paints;
         m_widget->viewport()->installEventFilter(&paints);
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000));
-        ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
+        const XdotoolRun run = Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+            QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+        ASSERT_TRUE(run.ok) << run.error.toStdString();
         EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 5000));
         // The paint reaches the server in the same round of events; one more round for its reply.
         QTest::qWait(20);
@@ -173,6 +208,7 @@ TEST_P(ScaledBoardClickTest, EveryClickTogglesTheCellDrawnUnderThePointer)
     theBoardMapper.m_fScrollY = c.scrollY;
     m_widget->Invalidate(false);
     QImage before = Shown();
+    ASSERT_FALSE(before.isNull());
     const QRect client = ClientPixels();
     const double cell = c.pitch * m_ratio;
     int wrong = 0;
@@ -180,6 +216,7 @@ TEST_P(ScaledBoardClickTest, EveryClickTogglesTheCellDrawnUnderThePointer)
         const QPoint at(client.left() + 7 + i * 5, client.top() + 5 + i * 3);
         ClickDevicePixel(at);
         const QImage after = Shown();
+        ASSERT_FALSE(after.isNull());
         // A cell clicked a second time turns white again.
         const QRgb toggled = before.pixel(at) == kRed ? kWhite : kRed;
         QRect changed;
@@ -221,6 +258,7 @@ TEST_F(ScaledBoardTest, CellsAndGridLinesAreWholeDevicePixels)
             m_doc.m_pCells[y * 100 + x] = (x + y) % 3 == 0 ? 1 : 0;
     m_widget->Invalidate(false);
     const QImage shown = Shown();
+    ASSERT_FALSE(shown.isNull());
     // Kept for looking at: the test's home, under the build folder.
     const QString home = qEnvironmentVariable("HOME");
     QDir().mkpath(home);
