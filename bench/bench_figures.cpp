@@ -250,7 +250,7 @@ void StepRows()
     const std::string name = widest == StepVersion::Avx512 ? "AVX-512"
         : widest == StepVersion::Avx2                      ? "AVX2"
                                                            : "SSE2";
-    const auto shipped = [](unsigned char* c, unsigned char* s) { StepBoard(c, s, kSide, kSide); };
+    const auto shipped = [](unsigned char* c, unsigned char* s) { StepBoard(c, s, kSide, kSide, CLifeRule::Conway()); };
     const auto sse2
         = [](unsigned char* c, unsigned char* s) { StepBoardWith(StepVersion::Sse2, c, s, kSide, kSide); };
     stepRow("step, 2000 x 2000, 50 % live (" + name + ")", 0.5, shipped, "≤ 2 ×");
@@ -474,9 +474,8 @@ void FileRows(const std::string& folder, const std::string& boardPath)
             row, 5,
             [&] {
                 std::string text;
-                bool tooLarge = false;
                 CPattern pattern;
-                const std::optional<PatternFormat> format = ReadPatternFileText(rlePath, text, &tooLarge)
+                const std::optional<PatternFormat> format = ReadPatternFileText(rlePath, text) == PatternFileRead::Text
                     ? DetectPatternFormat(text, ".rle")
                     : std::nullopt;
                 if (!format || ReadPattern(*format, text, pattern) != PatternError::None
@@ -623,7 +622,7 @@ std::optional<AutoUpdateSet> RunAutoUpdate(const std::string& path, int interval
             constexpr int kReps = 20;
             const double t0 = ThreadCpu();
             for (int i = 0; i < kReps; ++i) {
-                StepBoard(cells.data(), scratch.data(), kSide, kSide);
+                StepBoard(cells.data(), scratch.data(), kSide, kSide, CLifeRule::Conway());
                 std::memset(image.bits(), i, static_cast<std::size_t>(image.sizeInBytes()));
                 benchmark::DoNotOptimize(image.constBits());
                 benchmark::ClobberMemory();
