@@ -250,7 +250,8 @@ void StepRows()
     const std::string name = widest == StepVersion::Avx512 ? "AVX-512"
         : widest == StepVersion::Avx2                      ? "AVX2"
                                                            : "SSE2";
-    const auto shipped = [](unsigned char* c, unsigned char* s) { StepBoard(c, s, kSide, kSide, CLifeRule::Conway()); };
+    const auto shipped
+        = [](unsigned char* c, unsigned char* s) { StepBoard(c, s, kSide, kSide, CLifeRule::Conway()); };
     const auto sse2
         = [](unsigned char* c, unsigned char* s) { StepBoardWith(StepVersion::Sse2, c, s, kSide, kSide); };
     stepRow("step, 2000 x 2000, 50 % live (" + name + ")", 0.5, shipped, "≤ 2 ×");
@@ -475,7 +476,8 @@ void FileRows(const std::string& folder, const std::string& boardPath)
             [&] {
                 std::string text;
                 CPattern pattern;
-                const std::optional<PatternFormat> format = ReadPatternFileText(rlePath, text) == PatternFileRead::Text
+                const std::optional<PatternFormat> format
+                    = ReadPatternFileText(rlePath, text) == PatternFileRead::Text
                     ? DetectPatternFormat(text, ".rle")
                     : std::nullopt;
                 if (!format || ReadPattern(*format, text, pattern) != PatternError::None
