@@ -12,4 +12,6 @@ void CRegionMapper::SetRegion(float x, float y, float width, float height)
     m_fRegionY = y;
     m_fRegionW = width;
     m_fRegionH = height;
+    m_fDevPerUnitX = 0.0;
+    m_fDevPerUnitY = 0.0;
 }

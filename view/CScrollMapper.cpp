@@ -30,6 +30,8 @@ void CScrollMapper::Refit()
     m_fScrollY = 0.0f;
     m_fViewW = m_fRegionW;
     m_fViewH = m_fRegionH;
+    m_fDevPerUnitX = 0.0;
+    m_fDevPerUnitY = 0.0;
 }
 
 void CScrollMapper::SetMinPitchW(float unit, int pitch)
@@ -37,7 +39,7 @@ void CScrollMapper::SetMinPitchW(float unit, int pitch)
     m_fUnitW = unit;
     m_nMinPitW = pitch;
     if (m_pWnd != nullptr)
-        FitAxis(SB_HORZ, unit, pitch, m_fRegionW, m_nDevW, m_fViewW, m_fScrollX);
+        FitAxis(SB_HORZ, unit, pitch, m_fRegionW, m_nDevW, m_fViewW, m_fScrollX, m_fDevPerUnitX);
 }
 
 void CScrollMapper::SetMinPitchH(float unit, int pitch)
@@ -45,11 +47,11 @@ void CScrollMapper::SetMinPitchH(float unit, int pitch)
     m_fUnitH = unit;
     m_nMinPitH = pitch;
     if (m_pWnd != nullptr)
-        FitAxis(SB_VERT, unit, pitch, m_fRegionH, m_nDevH, m_fViewH, m_fScrollY);
+        FitAxis(SB_VERT, unit, pitch, m_fRegionH, m_nDevH, m_fViewH, m_fScrollY, m_fDevPerUnitY);
 }
 
-void CScrollMapper::FitAxis(
-    int bar, float unit, int pitch, float regionSize, int devSize, float& view, float& scroll)
+void CScrollMapper::FitAxis(int bar, float unit, int pitch, float regionSize, int devSize, float& view,
+    float& scroll, double& devPerUnit)
 {
     // The world length that pitch logical pixels cover when the whole region is shown. A device
     // size of 0 gives an infinite or NaN need, which does not fit.
@@ -58,11 +60,16 @@ void CScrollMapper::FitAxis(
     if (unit >= need) {
         scroll = 0.0f;
         view = regionSize;
+        devPerUnit = 0.0;
         m_pWnd->ShowScrollBar(bar, false);
         return;
     }
     const double position = oldRange > 0.0f ? scroll / static_cast<double>(oldRange) : 0.0;
     view = ToFloat(static_cast<double>(unit) * regionSize / need);
+    // The visible extent is the device size over the pitch to within its float rounding; the
+    // conversions take the pitch itself.
+    const double perUnit = pitch * m_fPixelRatio / unit;
+    devPerUnit = perUnit > 0.0 && std::isfinite(perUnit) ? perUnit : 0.0;
     const float newRange = ToFloat(static_cast<double>(regionSize) - view);
     scroll = ToFloat(position * newRange);
     if (scroll < 0.0f || std::isnan(scroll))
@@ -81,5 +88,7 @@ CRegionMapper CScrollMapper::GetViewRegion() const
     static_cast<CCoordMapper&>(region) = static_cast<const CCoordMapper&>(*this);
     region.CRegionMapper::SetRegion(ToFloat(static_cast<double>(m_fRegionX) + m_fScrollX),
         ToFloat(static_cast<double>(m_fRegionY) + m_fScrollY), m_fViewW, m_fViewH);
+    region.m_fDevPerUnitX = m_fDevPerUnitX;
+    region.m_fDevPerUnitY = m_fDevPerUnitY;
     return region;
 }

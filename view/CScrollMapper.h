@@ -19,22 +19,24 @@ public:
     int WorldToDevX(float x) const override
     {
         return OffsetTrunc(m_nDevX,
-            (static_cast<double>(x) - (static_cast<double>(m_fRegionX) + m_fScrollX)) * m_nDevW / m_fViewW);
+            WorldToDevSpan(static_cast<double>(x) - (static_cast<double>(m_fRegionX) + m_fScrollX), m_nDevW,
+                m_fViewW, m_fDevPerUnitX));
     }
     int WorldToDevY(float y) const override
     {
         return OffsetTrunc(m_nDevY,
-            (static_cast<double>(y) - (static_cast<double>(m_fRegionY) + m_fScrollY)) * m_nDevH / m_fViewH);
+            WorldToDevSpan(static_cast<double>(y) - (static_cast<double>(m_fRegionY) + m_fScrollY), m_nDevH,
+                m_fViewH, m_fDevPerUnitY));
     }
     double DevToWorldX(int d) const override
     {
         return (static_cast<double>(m_fRegionX) + m_fScrollX)
-            + (static_cast<double>(d) - m_nDevX) * m_fViewW / m_nDevW;
+            + DevToWorldSpan(static_cast<double>(d) - m_nDevX, m_nDevW, m_fViewW, m_fDevPerUnitX);
     }
     double DevToWorldY(int d) const override
     {
         return (static_cast<double>(m_fRegionY) + m_fScrollY)
-            + (static_cast<double>(d) - m_nDevY) * m_fViewH / m_nDevH;
+            + DevToWorldSpan(static_cast<double>(d) - m_nDevY, m_nDevH, m_fViewH, m_fDevPerUnitY);
     }
 
     // Sets the region as the base does, then refits.
@@ -46,7 +48,8 @@ public:
 
     // Records the pitch unit (world length) and the minimum pitch (logical pixels) of an axis;
     // with a window, also fits the axis: shows or hides its scroll bar and keeps the bar's
-    // relative place. On a scaled screen one pitch unit spans pitch x m_fPixelRatio device pixels.
+    // relative place. On a scaled screen one pitch unit spans pitch x m_fPixelRatio device pixels;
+    // on a scrolled axis it spans exactly that (m_fDevPerUnitX or Y).
     virtual void SetMinPitchW(float unit, int pitch);
     virtual void SetMinPitchH(float unit, int pitch);
 
@@ -72,7 +75,8 @@ public:
 
 private:
     // The fit of one axis; bar is SB_HORZ or SB_VERT.
-    void FitAxis(int bar, float unit, int pitch, float regionSize, int devSize, float& view, float& scroll);
+    void FitAxis(int bar, float unit, int pitch, float regionSize, int devSize, float& view, float& scroll,
+        double& devPerUnit);
 };
 
 // The board view's mapper. It gets the board size at the view's initial update, its window at

@@ -25,6 +25,20 @@ inline int OffsetTrunc(int base, double v)
     return TruncToInt(static_cast<double>(base) + std::trunc(v));
 }
 
+// A world distance along an axis in device pixels: perUnit pixels a world unit where that is set
+// (above 0), else in proportion to the device size that the world extent spans. Multiplication
+// comes before division.
+inline double WorldToDevSpan(double world, int devSize, float extent, double perUnit)
+{
+    return perUnit > 0.0 ? world * perUnit : world * devSize / extent;
+}
+
+// The inverse: a device distance along an axis in world units.
+inline double DevToWorldSpan(double dev, int devSize, float extent, double perUnit)
+{
+    return perUnit > 0.0 ? dev / perUnit : extent * dev / devSize;
+}
+
 // Rounds to float. A finite value beyond float's range becomes an infinity of its sign instead of
 // an undefined conversion; NaN stays NaN.
 inline float ToFloat(double v)

@@ -29,6 +29,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <utility>
 
@@ -85,6 +86,11 @@ CQtMainWindow::CQtMainWindow(CFrameWnd& frame)
     BuildToolBar();
     BuildStatusBar();
     resize(640, 480);
+    m_titleTimer.setSingleShot(true);
+    connect(&m_titleTimer, &QTimer::timeout, this, [this] {
+        m_titleShown = std::chrono::steady_clock::now();
+        setWindowTitle(std::exchange(m_strPendingTitle, QString()));
+    });
     // The window's place is fixed before it is first shown, in the middle of the screen, so that a
     // dialog over it before then (the board size at start-up) stands where the window will appear.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -348,6 +354,19 @@ void CQtMainWindow::SetTitle(const std::string& text)
     // Qt reads "[*]" as the place of its own modified mark; doubled, it stands for itself.
     QString title = ToQt(text);
     title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    const auto now = std::chrono::steady_clock::now();
+    const auto interval = std::chrono::milliseconds(kTickTitleMs);
+    if (m_pViewWidget != nullptr && m_pViewWidget->IsInTimerTick() && now - m_titleShown < interval) {
+        m_strPendingTitle = title;
+        if (!m_titleTimer.isActive()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_titleShown + interval - now);
+            m_titleTimer.start(static_cast<int>(left.count()));
+        }
+        return;
+    }
+    m_titleTimer.stop();
+    m_strPendingTitle.clear();
+    m_titleShown = now;
     setWindowTitle(title);
 }
 

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -35,8 +36,13 @@ public:
     // Texts the four indicator panes show now (empty while a lock is off).
     QStringList IndicatorTexts() const;
 
-    // Sets the title exactly as given.
+    // Sets the title exactly as given. A title set in a tick of the view's timer reaches the
+    // window at most once every kTickTitleMs, the last one of a run of ticks always: auto-update
+    // at 10 ms changes the generation in the title a hundred times a second, more than anyone
+    // reads, and every change costs the window system a round of its own. Any other title, and
+    // one after a pause, reaches it at once.
     void SetTitle(const std::string& text);
+    static constexpr int kTickTitleMs = 50;
 
     // Asks the route for every command's state and applies it to its action; also brings the
     // recent-file entries up to date. Cheap enough to run after anything that may change a state.
@@ -84,6 +90,11 @@ private:
     QLabel* m_pIdleLabel = nullptr;
     std::vector<QLabel*> m_indicators;
     QTimer m_indicatorTimer;
+    // Shows m_strPendingTitle: a tick's title held back.
+    QTimer m_titleTimer;
+    QString m_strPendingTitle;
+    // When the window last got a title.
+    std::chrono::steady_clock::time_point m_titleShown;
     // On Wayland, what keeps the indicators up to date; a child of the window.
     CWaylandKeyLockWatcher* m_pLockWatcher = nullptr;
     std::map<unsigned, QAction*> m_actions;

@@ -62,6 +62,8 @@ public:
     bool IsTimerArmed(unsigned id) const;
     // When timer id is due next; the clock's epoch when it is not armed.
     TimerClock::time_point TimerDue(unsigned id) const;
+    // Whether the view is handling a tick of one of its timers now.
+    bool IsInTimerTick() const { return m_bInTick; }
 
     // The client area's image as the last paint left it.
     const QImage& GetClientImage() const;

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -272,6 +273,39 @@ TEST_F(StartedProgram, TitleFollowsEditsAndSteps)
     m_window->Action(ID_RUN_AUTO_START)->trigger();
     EXPECT_EQ(m_gw.Title(), "無題 * - Gridwick / 盤面[ 100, 100 ] / 世代[ 1 ] / 自動更新中");
     EXPECT_EQ(m_window->windowHandle()->title(), ToQt(m_gw.Title()));
+}
+
+// Ticks every 10 ms: the window gets a tick's title at most every kTickTitleMs while the frame's
+// own title follows every generation; the last tick's title arrives when the ticks stop, and a
+// command's title at once.
+TEST_F(StartedProgram, FastTicksReachTheWindowTitleAtMostOnceAnInterval)
+{
+    Start();
+    CGridwickView* view = m_gw.View();
+    CGridwickDoc* doc = m_gw.Doc();
+    view->m_nAutoUpdateTime = 10;
+    QWindow* window = m_window->windowHandle();
+    int titles = 0;
+    const QMetaObject::Connection counting
+        = QObject::connect(window, &QWindow::windowTitleChanged, [&titles] { ++titles; });
+    QElapsedTimer clock;
+    clock.start();
+    m_window->Action(ID_RUN_AUTO_START)->trigger();
+    EXPECT_EQ(window->title(), ToQt(m_gw.Title()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc->m_nGeneration >= 30; }, 20000));
+    // The ticks stop without a title of their own.
+    view->StopAutoUpdate(false);
+    const qint64 elapsed = clock.elapsed();
+    const int generation = doc->m_nGeneration;
+    EXPECT_NE(m_gw.Title().find("世代[ " + std::to_string(generation) + " ]"), std::string::npos);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->title() == ToQt(m_gw.Title()); }, 5000));
+    QObject::disconnect(counting);
+    // The start command's title, one a tick for each interval begun, and the last one.
+    EXPECT_LE(titles, elapsed / CQtMainWindow::kTickTitleMs + 3) << generation << " generations";
+
+    m_window->Action(ID_RUN_AUTO_STOP)->trigger();
+    EXPECT_EQ(m_gw.Title().find("自動更新中"), std::string::npos);
+    EXPECT_EQ(window->title(), ToQt(m_gw.Title()));
 }
 
 TEST_F(StartedProgram, RunKeysWorkOnlyWhileTheirCommandIsEnabled)

@@ -247,15 +247,17 @@ INSTANTIATE_TEST_SUITE_P(PitchesAndOffsets, ScaledBoardClickTest,
     });
 
 // Cells and grid lines on whole device pixels: every pixel of the client area is pure white,
-// red or black, each grid line one device pixel thick, and the cells between them pitch x ratio
-// pixels wide, a pixel less where that is not whole or where the visible extent, a float, makes
-// an edge that should be whole land a hair below it.
+// red or black, each grid line one device pixel thick, and the cells between them exactly pitch x
+// ratio pixels wide where that is whole, else the whole number of pixels below or above it. The
+// offset puts the cell edges a float's hair off whole pixels.
 TEST_F(ScaledBoardTest, CellsAndGridLinesAreWholeDevicePixels)
 {
     Show(100, 100, 10, true);
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x)
             m_doc.m_pCells[y * 100 + x] = (x + y) % 3 == 0 ? 1 : 0;
+    theBoardMapper.m_fScrollX = 12.6f;
+    theBoardMapper.m_fScrollY = 12.6f;
     m_widget->Invalidate(false);
     const QImage shown = Shown();
     ASSERT_FALSE(shown.isNull());
@@ -285,7 +287,7 @@ TEST_F(ScaledBoardTest, CellsAndGridLinesAreWholeDevicePixels)
             if (black) {
                 EXPECT_FALSE(inLine) << axis << ": a line two pixels thick at " << i;
                 if (lines > 0 && !inLine) {
-                    EXPECT_GE(run, static_cast<int>(std::floor(cell)) - 2) << axis << " at " << i;
+                    EXPECT_GE(run, static_cast<int>(std::floor(cell)) - 1) << axis << " at " << i;
                     EXPECT_LE(run, static_cast<int>(std::ceil(cell)) - 1) << axis << " at " << i;
                 }
                 ++lines;

@@ -2,7 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -85,6 +88,67 @@ TEST_F(ViewDrawing, ScrolledBoardDrawsOnlyTheVisibleRange)
     EXPECT_THAT(Paint(),
         ElementsAre(DCCall::Fill({0, 0, 510, 410}, kWhite), DCCall::Fill({0, 0, 10, 10}, kRed),
             DCCall::Fill({500, 0, 510, 10}, kRed), DCCall::Fill({50, 400, 60, 410}, kRed)));
+}
+
+// Wherever a scroll offset puts the cell edges, a float's hair off a whole pixel included, every
+// cell at a pitch of whole device pixels is exactly that many pixels wide and high, and the grid
+// lines run along the top and left edges of those cells.
+TEST_F(ViewDrawing, AtAWholePitchEveryCellIsThePitchWhateverTheOffset)
+{
+    struct Case {
+        double ratio;
+        CRect client;
+        float scrollX, scrollY;
+    };
+    const Case cases[] = {
+        {1.0, {0, 0, 387, 203}, 0.7f, 12.6f},
+        {1.0, {0, 0, 387, 203}, 5.1f, 37.7f},
+        {1.0, {0, 0, 387, 203}, 150.45f, 12.3f},
+        {1.5, {0, 0, 385, 205}, 12.6f, 12.6f},
+        {2.0, {0, 0, 387, 203}, 0.7f, 12.3f},
+    };
+    view.m_bDrawCellLine = 1;
+    for (const Case& c : cases) {
+        theBoardMapper = CScrollMapper();
+        wnd.SetClientRect(c.client);
+        wnd.SetPixelRatio(c.ratio);
+        ShowBoard(200, 200);
+        std::fill(doc.m_pCells, doc.m_pCells + 200 * 200, 1);
+        theBoardMapper.m_fScrollX = c.scrollX;
+        theBoardMapper.m_fScrollY = c.scrollY;
+
+        RecordingDC dc(&wnd);
+        view.OnDraw(&dc);
+
+        const int cell = static_cast<int>(10 * c.ratio);
+        const std::string name = "ratio " + std::to_string(c.ratio) + ", offset " + std::to_string(c.scrollX)
+            + ", " + std::to_string(c.scrollY);
+        std::set<int> lefts;
+        std::set<int> tops;
+        // The first column and row start before the window's edge, which clips them.
+        std::set<int> widths;
+        std::set<int> heights;
+        const std::vector<DCCall> fills = dc.Fills();
+        ASSERT_GT(fills.size(), 1u) << name;
+        for (std::size_t i = 1; i < fills.size(); ++i) {
+            const CRect& rect = fills[i].rect;
+            lefts.insert(rect.left);
+            tops.insert(rect.top);
+            if (rect.left > 0)
+                widths.insert(rect.Width());
+            if (rect.top > 0)
+                heights.insert(rect.Height());
+        }
+        EXPECT_EQ(widths, std::set<int>{cell}) << name;
+        EXPECT_EQ(heights, std::set<int>{cell}) << name;
+        std::set<int> lineXs;
+        std::set<int> lineYs;
+        for (const DCSegment& s : dc.Segments())
+            (s.y1 == s.y2 ? lineYs : lineXs).insert(s.y1 == s.y2 ? s.y1 : s.x1);
+        EXPECT_EQ(lineXs, lefts) << name;
+        EXPECT_EQ(lineYs, tops) << name;
+        doc.FreeBoard();
+    }
 }
 
 TEST_F(ViewDrawing, ScreenPaintRefitsToTheCurrentClientArea)

@@ -120,6 +120,7 @@ TEST_F(ViewEditing, EveryPixelHitsTheCellDrawnOverIt)
         {"scale 1.25, pitch 1", 2000, 2000, {0, 0, 625, 500}, 1.25, 1, 0, 0},
         {"scale 1.5, pitch 1, scrolled", 2000, 2000, {0, 0, 750, 600}, 1.5, 1, 333.3f, 77.7f},
         {"scale 1.5, pitch 10, scrolled", 100, 100, {0, 0, 751, 601}, 1.5, 10, 12.4f, 3.3f},
+        {"pitch 10, edges a hair off whole pixels", 200, 200, {0, 0, 387, 203}, 1.0, 10, 0.7f, 12.6f},
         {"scale 2, pitch 1", 2000, 2000, {0, 0, 1000, 800}, 2.0, 1, 10, 10},
     };
     for (const Case& c : cases) {
