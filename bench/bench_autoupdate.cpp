@@ -1,14 +1,5 @@
-#include "app/CGridwickApp.h"
-#include "app/qt/CGridwickQtProgram.h"
-#include "app/qt/CQtFrameHost.h"
-#include "app/qt/CQtMainWindow.h"
+#include "bench/AutoUpdateWindow.h"
 #include "bench/LargeBoardHome.h"
-#include "board/CGridwickDoc.h"
-#include "platform/framework/CCommandLineInfo.h"
-#include "platform/framework/CFrameWnd.h"
-#include "platform/framework/CSingleDocTemplate.h"
-#include "platform/qt/CViewWidget.h"
-#include "view/CGridwickView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -53,35 +45,15 @@ void RunAutoUpdate(benchmark::State& state, int intervalMs, int pitch, bool grid
     for (auto _ : state) {
         CGridwickApp app;
         CGridwickQtProgram program(app);
-        app.SetRegistryKey("SAVOKI.");
-        app.WriteProfileInt("Config", "DevMinPitW", pitch);
-        app.WriteProfileInt("Config", "DevMinPitH", pitch);
-        app.WriteProfileInt("Config", "AutoUpdateTime", intervalMs);
-        app.WriteProfileInt("Config", "DrawCellLine", gridLines ? 1 : 0);
-        app.WriteProfileInt("Config", "ForceAutoUpdate", 1);
-
-        const char* argv[] = {"Gridwick", boardPath.c_str()};
-        CCommandLineInfo info;
-        ParseCommandLine(2, argv, info);
-        if (!program.Start(info, "/usr/local/bin/Gridwick")) {
-            state.SkipWithError("Gridwick did not start");
+        const std::optional<CAutoUpdateWindow> shown
+            = StartAutoUpdateWindow(app, program, boardPath, intervalMs, pitch, gridLines);
+        if (!shown) {
+            state.SkipWithError("Gridwick showed no 2000 x 2000 board in a window");
             break;
         }
-        CSingleDocTemplate* docTemplate = app.GetDocTemplate();
-        auto* doc = dynamic_cast<CGridwickDoc*>(docTemplate->GetDocument());
-        auto* view = dynamic_cast<CGridwickView*>(docTemplate->GetView());
-        CQtMainWindow* window = CQtFrameHost::WindowOf(*docTemplate->GetFrame());
-        if (doc == nullptr || view == nullptr || window == nullptr || doc->m_nWidth != 2000) {
-            state.SkipWithError("no 2000 x 2000 board in a window");
-            break;
-        }
-        // The view's client area 1600 x 1200: the window around it is that much larger.
-        window->show();
-        QCoreApplication::processEvents();
-        const QSize client = window->ViewWidget()->viewport()->size();
-        window->resize(window->size() + QSize(1600, 1200) - client);
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
+        CGridwickDoc* doc = shown->doc;
+        CGridwickView* view = shown->view;
+        CQtMainWindow* window = shown->window;
 
         const int firstGeneration = doc->m_nGeneration;
         const double cpu0 = ProcessCpuSeconds();

@@ -17,8 +17,11 @@
 #include "app/qt/CGridwickQtProgram.h"
 #include "app/qt/CQtFrameHost.h"
 #include "app/qt/CQtMainWindow.h"
+#include "bench/AutoUpdateWindow.h"
+#include "bench/FreshProcess.h"
 #include "bench/HalfLiveView.h"
 #include "bench/LargeBoardHome.h"
+#include "bench/RegistryProfile.h"
 #include "board/BoardStep.h"
 #include "board/CGridwickDoc.h"
 #include "board/PatternFile.h"
@@ -71,16 +74,9 @@ constexpr int kSide = 2000;
 constexpr std::size_t kCells = std::size_t{kSide} * kSide;
 constexpr std::size_t kFileBytes = 21 + kCells;
 
-double Now(clockid_t clock)
-{
-    timespec t = {};
-    ::clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 double ThreadCpu()
 {
-    return Now(CLOCK_THREAD_CPUTIME_ID);
+    return ClockSeconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 double Median(std::vector<double> v)
@@ -328,32 +324,6 @@ struct BoardLoad {
     CGridwickDoc m_doc;
 };
 
-// Runs work in a new process after prepare and answers the CPU seconds work took there, or -1.
-double SecondsInFreshProcess(const std::function<void()>& prepare, const std::function<bool()>& work)
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        prepare();
-        const double start = Now(CLOCK_PROCESS_CPUTIME_ID);
-        const bool ok = work();
-        const double seconds = Now(CLOCK_PROCESS_CPUTIME_ID) - start;
-        const double answer = ok ? seconds : -1;
-        const bool sent = ::write(fds[1], &answer, sizeof answer) == static_cast<ssize_t>(sizeof answer);
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(fds[1]);
-    double seconds = -1;
-    if (::read(fds[0], &seconds, sizeof seconds) != static_cast<ssize_t>(sizeof seconds))
-        seconds = -1;
-    ::close(fds[0]);
-    ::waitpid(pid, nullptr, 0);
-    return seconds;
-}
-
 // This program started again with mode and path: the seconds it reports, or -1.
 double RunSelf(const char* mode, const std::string& path)
 {
@@ -374,7 +344,7 @@ int FirstAccess(bool open, const char* path)
 {
     CPosixFileSystem files;
     const CScopedHook<CFileSystem*> installed(AfxFileSystemHook(), &files);
-    const double t0 = Now(CLOCK_PROCESS_CPUTIME_ID);
+    const double t0 = ClockSeconds(CLOCK_PROCESS_CPUTIME_ID);
     bool ok = false;
     if (open) {
         CGridwickDoc doc;
@@ -386,7 +356,7 @@ int FirstAccess(bool open, const char* path)
         ok = static_cast<bool>(in.read(bytes.get(), static_cast<std::streamsize>(size)));
         benchmark::DoNotOptimize(bytes.get());
     }
-    std::printf("%.9f\n", Now(CLOCK_PROCESS_CPUTIME_ID) - t0);
+    std::printf("%.9f\n", ClockSeconds(CLOCK_PROCESS_CPUTIME_ID) - t0);
     return ok ? 0 : 1;
 }
 
@@ -434,7 +404,7 @@ void FileRows(const std::string& folder, const std::string& boardPath)
                             doc = new CGridwickDoc;
                             FillHalfLive(*doc, 11);
                         },
-                        [&] { return doc->OnSaveDocument(saved); });
+                        [&] { return doc->OnSaveDocument(saved); }, CLOCK_PROCESS_CPUTIME_ID);
                 } else {
                     std::vector<unsigned char>* data = nullptr;
                     fs::remove(plain);
@@ -452,7 +422,8 @@ void FileRows(const std::string& folder, const std::string& boardPath)
                                 && ::write(fd, data->data(), kFileBytes) == static_cast<ssize_t>(kFileBytes)
                                 && ::fsync(fd) == 0;
                             return ::close(fd) == 0 && ok;
-                        });
+                        },
+                        CLOCK_PROCESS_CPUTIME_ID);
                 }
             }
             row.target.push_back(spent[0]);
@@ -581,37 +552,22 @@ std::optional<AutoUpdateSet> RunAutoUpdate(const std::string& path, int interval
 {
     CGridwickApp app;
     CGridwickQtProgram program(app);
-    app.SetRegistryKey("SAVOKI.");
-    app.WriteProfileInt("Config", "DevMinPitW", pitch);
-    app.WriteProfileInt("Config", "DevMinPitH", pitch);
-    app.WriteProfileInt("Config", "AutoUpdateTime", intervalMs);
-    app.WriteProfileInt("Config", "DrawCellLine", pitch == 1 ? 0 : 1);
-    app.WriteProfileInt("Config", "ForceAutoUpdate", 1);
-    const char* argv[] = {"Gridwick", path.c_str()};
-    CCommandLineInfo info;
-    ParseCommandLine(2, argv, info);
     std::optional<AutoUpdateSet> result;
-    if (program.Start(info, "/usr/local/bin/Gridwick")) {
-        CSingleDocTemplate* docTemplate = app.GetDocTemplate();
-        auto* doc = dynamic_cast<CGridwickDoc*>(docTemplate->GetDocument());
-        auto* view = dynamic_cast<CGridwickView*>(docTemplate->GetView());
-        CQtMainWindow* window = CQtFrameHost::WindowOf(*docTemplate->GetFrame());
-        if (doc != nullptr && view != nullptr && window != nullptr) {
-            window->show();
-            QCoreApplication::processEvents();
-            const QSize client = window->ViewWidget()->viewport()->size();
-            window->resize(window->size() + QSize(1600, 1200) - client);
-            for (int i = 0; i < 20; ++i)
-                QCoreApplication::processEvents();
+    if (const std::optional<CAutoUpdateWindow> shown
+        = StartAutoUpdateWindow(app, program, path, intervalMs, pitch, pitch != 1)) {
+        CGridwickDoc* doc = shown->doc;
+        CGridwickView* view = shown->view;
+        CQtMainWindow* window = shown->window;
+        {
             const int first = doc->m_nGeneration;
-            const double cpu0 = Now(CLOCK_PROCESS_CPUTIME_ID);
+            const double cpu0 = ClockSeconds(CLOCK_PROCESS_CPUTIME_ID);
             view->OnRunAutoStart();
             QEventLoop loop;
             QTimer::singleShot(static_cast<int>(seconds * 1000) + intervalMs / 2, Qt::PreciseTimer, &loop,
                 &QEventLoop::quit);
             loop.exec();
             view->OnRunAutoStop();
-            const double cpu = Now(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+            const double cpu = ClockSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
             const int generations = doc->m_nGeneration - first;
             AutoUpdateSet set;
             set.gensPerSecond = generations / seconds;
@@ -743,20 +699,6 @@ void StartupRows(const std::string& largePath, const std::string& smallPath)
         }
         Print(withRead);
         Print(bare);
-    }
-}
-
-// A profile key with n sections of one value each, written straight into the folder tree.
-void MakeProfile(const fs::path& root, int n)
-{
-    const fs::path profile = root / "HKEY_CURRENT_USER/Software/SAVOKI./Gridwick";
-    fs::create_directories(profile);
-    std::ofstream(profile / ".values") << "s  Gridwick\n";
-    char name[32];
-    for (int i = 0; i < n; ++i) {
-        std::snprintf(name, sizeof name, "Section%05d", i);
-        fs::create_directory(profile / name);
-        std::ofstream(profile / name / ".values") << "d Value 1\n";
     }
 }
 

@@ -1,3 +1,4 @@
+#include "bench/FreshProcess.h"
 #include "board/CGridwickDoc.h"
 #include "board/PatternFile.h"
 #include "board/PatternFormats.h"
@@ -231,34 +232,6 @@ void BM_RejectHugeMagic(benchmark::State& state)
     ReportPeakMemory(state);
 }
 
-// Runs prepare and then, timed, work in a new process, as the first save after a start is; the
-// seconds that work took, or a negative number when it failed.
-double SecondsInFreshProcess(const std::function<void()>& prepare, const std::function<bool()>& work)
-{
-    int pipe[2];
-    if (::pipe(pipe) != 0)
-        return -1;
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        prepare();
-        const auto start = std::chrono::steady_clock::now();
-        const bool ok = work();
-        const double seconds
-            = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double answer = ok ? seconds : -1;
-        const bool sent = ::write(pipe[1], &answer, sizeof answer) == static_cast<ssize_t>(sizeof answer);
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(pipe[1]);
-    double seconds = -1;
-    if (::read(pipe[0], &seconds, sizeof seconds) != static_cast<ssize_t>(sizeof seconds))
-        seconds = -1;
-    ::close(pipe[0]);
-    ::waitpid(pid, nullptr, 0);
-    return seconds;
-}
-
 // The first save of a 2000 x 2000 board in a new process, over the board file it replaces,
 // against writing its 4,000,021 bytes to a new file with one write and an fsync (the save syncs
 // too), each in a fresh process, one after the other in every iteration. The manual time is the
@@ -279,7 +252,7 @@ void BM_FirstSaveAgainstWritingTheBytes(benchmark::State& state)
                 doc = new CGridwickDoc;
                 FillRandomBoard(*doc);
             },
-            [&] { return doc->OnSaveDocument(path); });
+            [&] { return doc->OnSaveDocument(path); }, CLOCK_MONOTONIC);
         std::vector<unsigned char>* data = nullptr;
         std::filesystem::remove(plain);
         const double write = SecondsInFreshProcess(
@@ -294,7 +267,8 @@ void BM_FirstSaveAgainstWritingTheBytes(benchmark::State& state)
                 const bool ok = fd >= 0 && ::write(fd, data->data(), bytes) == static_cast<ssize_t>(bytes)
                     && ::fsync(fd) == 0;
                 return ::close(fd) == 0 && ok;
-            });
+            },
+            CLOCK_MONOTONIC);
         if (save < 0 || write < 0) {
             state.SkipWithError("a save or a write failed");
             break;

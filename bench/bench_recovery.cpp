@@ -1,14 +1,6 @@
-#include "app/CGridwickApp.h"
-#include "app/qt/CGridwickQtProgram.h"
-#include "app/qt/CQtFrameHost.h"
-#include "app/qt/CQtMainWindow.h"
+#include "bench/AutoUpdateWindow.h"
 #include "bench/LargeBoardHome.h"
-#include "board/CGridwickDoc.h"
-#include "platform/framework/CCommandLineInfo.h"
-#include "platform/framework/CSingleDocTemplate.h"
 #include "platform/posix/RecoveryFolder.h"
-#include "platform/qt/CViewWidget.h"
-#include "view/CGridwickView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 // The auto-update pace while the recovery copy is kept current, beside the pace without it: the
@@ -47,34 +40,14 @@ void RunWithCopies(benchmark::State& state, int copyIntervalMs)
         CGridwickQtProgram program(app);
         auto store = std::make_shared<CRecoveryFolder>(g_stateFolder);
         app.SetRecoveryStore(copyIntervalMs > 0 ? store : nullptr);
-        app.SetRegistryKey("SAVOKI.");
-        app.WriteProfileInt("Config", "DevMinPitW", 1);
-        app.WriteProfileInt("Config", "DevMinPitH", 1);
-        app.WriteProfileInt("Config", "AutoUpdateTime", 10);
-        app.WriteProfileInt("Config", "DrawCellLine", 0);
-        app.WriteProfileInt("Config", "ForceAutoUpdate", 1);
-
-        const char* argv[] = {"Gridwick", g_boardPath.c_str()};
-        CCommandLineInfo info;
-        ParseCommandLine(2, argv, info);
-        if (!program.Start(info, "/usr/local/bin/Gridwick")) {
-            state.SkipWithError("Gridwick did not start");
+        const std::optional<CAutoUpdateWindow> shown
+            = StartAutoUpdateWindow(app, program, g_boardPath, 10, 1, false);
+        if (!shown) {
+            state.SkipWithError("Gridwick showed no 2000 x 2000 board in a window");
             break;
         }
-        CSingleDocTemplate* docTemplate = app.GetDocTemplate();
-        auto* doc = dynamic_cast<CGridwickDoc*>(docTemplate->GetDocument());
-        auto* view = dynamic_cast<CGridwickView*>(docTemplate->GetView());
-        CQtMainWindow* window = CQtFrameHost::WindowOf(*docTemplate->GetFrame());
-        if (doc == nullptr || view == nullptr || window == nullptr || doc->m_nWidth != 2000) {
-            state.SkipWithError("no 2000 x 2000 board in a window");
-            break;
-        }
-        window->show();
-        QCoreApplication::processEvents();
-        const QSize client = window->ViewWidget()->viewport()->size();
-        window->resize(window->size() + QSize(1600, 1200) - client);
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
+        CGridwickDoc* doc = shown->doc;
+        CGridwickView* view = shown->view;
 
         // Copies written: each one a new file under the copy's name (a new inode by its rename).
         std::uintmax_t copies = 0;

@@ -3,6 +3,7 @@
 // The registry lives in /dev/shm where there is one: what is measured is the registry's own work,
 // not the disk's (a file system mounted with online discard waits for the device at every
 // removal).
+#include "bench/RegistryProfile.h"
 #include "platform/posix/FolderRegistry.h"
 #include "tests/support/TempDir.h"
 #include "uninstall/RemoveRegistryData.h"
@@ -17,21 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A profile key with n sections of one value each, written straight into the folder tree, as the
-// set-up is not what is measured.
-void MakeProfile(const fs::path& root, int n)
-{
-    const fs::path profile = root / "HKEY_CURRENT_USER/Software/SAVOKI./Gridwick";
-    fs::create_directories(profile);
-    std::ofstream(profile / ".values") << "s  Gridwick\n";
-    char name[32];
-    for (int i = 0; i < n; ++i) {
-        std::snprintf(name, sizeof name, "Section%05d", i);
-        fs::create_directory(profile / name);
-        std::ofstream(profile / name / ".values") << "d Value 1\n";
-    }
-}
 
 void BM_CleanupOfAProfile(benchmark::State& state)
 {
