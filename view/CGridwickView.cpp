@@ -167,6 +167,18 @@ void CGridwickView::OnDraw(CDC* pDC)
             + static_cast<std::size_t>(range.left);
         pDC->FillCellRows(m_yEdges.data(), rows, m_xEdges.data(), first, static_cast<std::size_t>(width),
             count, kCellColours, kBackground);
+        // Scrolled to the board's far end, the float offset may leave its last edge a pixel short
+        // of the window's. That sliver is no cell's: it is filled as dead ground, so that it never
+        // keeps what a paint at another offset drew there.
+        if (!pDC->m_bPrinting) {
+            const CRect client{m.m_nDevX, m.m_nDevY, m.m_nDevX + m.m_nDevW, m.m_nDevY + m.m_nDevH};
+            const int right = m_xEdges[static_cast<std::size_t>(count)];
+            const int bottom = m_yEdges[static_cast<std::size_t>(rows)];
+            if (right < client.right)
+                pDC->FillSolidRect(CRect{right, client.top, client.right, client.bottom}, kBackground);
+            if (bottom < client.bottom)
+                pDC->FillSolidRect(CRect{client.left, bottom, client.right, client.bottom}, kBackground);
+        }
 
         // Along the top edge of every visible row, then the left edge of every visible column.
         if (m_bDrawCellLine)

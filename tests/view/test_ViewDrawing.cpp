@@ -151,6 +151,49 @@ TEST_F(ViewDrawing, AtAWholePitchEveryCellIsThePitchWhateverTheOffset)
     }
 }
 
+// Scrolled to the board's far end, a paint covers every pixel of the window, so that none keeps
+// what an earlier paint at another offset drew there: where the float offset leaves the board's
+// last edge a pixel short of the window's, that sliver is filled as dead ground.
+TEST_F(ViewDrawing, AtTheFarEndOfTheScrollRangeAPaintCoversTheWholeWindow)
+{
+    int slivers = 0;
+    for (const int side : {537, 1000, 2000}) {
+        for (const double ratio : {1.0, 1.5, 2.0}) {
+            for (const int pitch : {1, 7, 10}) {
+                for (int client = 301; client <= 1301; client += 50) {
+                    theBoardMapper = CScrollMapper();
+                    const CRect rect{0, 0, client, client * 3 / 4};
+                    wnd.SetClientRect(rect);
+                    wnd.SetPixelRatio(ratio);
+                    view.m_nDevMinPitW = pitch;
+                    view.m_nDevMinPitH = pitch;
+                    ShowBoard(side, side);
+                    view.OnHScroll(SB_BOTTOM, 0);
+                    view.OnVScroll(SB_BOTTOM, 0);
+
+                    RecordingDC dc(&wnd);
+                    view.OnDraw(&dc);
+                    int right = 0;
+                    int bottom = 0;
+                    for (const DCCall& fill : dc.Fills()) {
+                        right = std::max(right, fill.rect.right);
+                        bottom = std::max(bottom, fill.rect.bottom);
+                    }
+                    slivers += dc.Fills().size() > 1;
+                    EXPECT_GE(right, rect.right) << side << " cells at pitch " << pitch << ", ratio " << ratio
+                                                 << ", client " << rect.right << " x " << rect.bottom;
+                    EXPECT_GE(bottom, rect.bottom)
+                        << side << " cells at pitch " << pitch << ", ratio " << ratio << ", client "
+                        << rect.right << " x " << rect.bottom;
+                    doc.FreeBoard();
+                }
+            }
+        }
+    }
+    // The sweep reaches the case it is about.
+    EXPECT_GT(slivers, 0);
+}
+
 TEST_F(ViewDrawing, ScreenPaintRefitsToTheCurrentClientArea)
 {
     ShowBoard(100, 100);
