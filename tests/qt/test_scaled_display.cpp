@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -86,9 +87,20 @@ protected:
             QApplication::processEvents();
         if (OnWayland()) {
             // Qt draws on Wayland when the compositor asks for the next frame: what waits is
-            // drawn and handed to the compositor now.
+            // drawn and handed to the compositor now. The compositor shows it at a frame of its
+            // own, later on a busy machine (a window just made full screen shows at its old size
+            // for a while): the screen counts once two looks in a row agree.
             m_window->repaint();
-            return Screenshot();
+            QImage shot = Screenshot();
+            for (int i = 0; i < 20; ++i) {
+                QTest::qWait(100);
+                m_window->repaint();
+                QImage again = Screenshot();
+                if (again == shot)
+                    break;
+                shot = std::move(again);
+            }
+            return shot;
         }
         return QApplication::primaryScreen()
             ->grabWindow(m_window->winId())
