@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <functional>
+#include <string>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,4 +44,12 @@ inline double SecondsInFreshProcess(
     ::close(fds[0]);
     ::waitpid(pid, nullptr, 0);
     return seconds;
+}
+
+// Writes bytes to a new file at path in one write and syncs it: the reference of the first save.
+inline bool WriteNewFileAndSync(const std::string& path, const void* data, std::size_t bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const bool ok = fd >= 0 && ::write(fd, data, bytes) == static_cast<ssize_t>(bytes) && ::fsync(fd) == 0;
+    return fd >= 0 && ::close(fd) == 0 && ok;
 }

@@ -22,6 +22,7 @@
 #include "bench/HalfLiveView.h"
 #include "bench/LargeBoardHome.h"
 #include "bench/RegistryProfile.h"
+#include "bench/ShownViewWidget.h"
 #include "board/BoardStep.h"
 #include "board/CGridwickDoc.h"
 #include "board/PatternFile.h"
@@ -415,14 +416,7 @@ void FileRows(const std::string& folder, const std::string& boardPath)
                             for (unsigned char& b : *data)
                                 b = static_cast<unsigned char>(rng() & 1);
                         },
-                        [&] {
-                            const int fd
-                                = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-                            const bool ok = fd >= 0
-                                && ::write(fd, data->data(), kFileBytes) == static_cast<ssize_t>(kFileBytes)
-                                && ::fsync(fd) == 0;
-                            return ::close(fd) == 0 && ok;
-                        },
+                        [&] { return WriteNewFileAndSync(plain, data->data(), kFileBytes); },
                         CLOCK_PROCESS_CPUTIME_ID);
                 }
             }
@@ -507,34 +501,19 @@ void DrawingRows()
             });
     }
     if (Wanted("whole paint")) {
-        CGridwickDoc doc;
-        FillHalfLive(doc, 7);
-        CGridwickView view;
-        view.SetDocument(&doc);
-        view.m_nDevMinPitW = 1;
-        view.m_nDevMinPitH = 1;
-        CViewWidget widget;
-        widget.AttachView(&view);
-        widget.resize(kDrawW, kDrawH);
-        widget.show();
-        view.OnInitialUpdate();
-        for (int i = 0; i < 3; ++i) {
-            widget.viewport()->repaint();
-            QApplication::processEvents();
-        }
+        CShownViewWidget shown(kDrawW, kDrawH, 7);
         QImage image(kDrawW, kDrawH, QImage::Format_RGB32);
         image.fill(0);
         int fill = 0;
         Row row{"whole paint of the view window, same board and size, offscreen",
             "memset of the image's 8,294,400 bytes", "< 16 ms", {}, {}};
         Paired(
-            row, 20, [&] { widget.viewport()->repaint(); },
+            row, 20, [&] { shown.widget.viewport()->repaint(); },
             [&] {
                 std::memset(image.bits(), ++fill & 0xFF, static_cast<std::size_t>(image.sizeInBytes()));
                 benchmark::DoNotOptimize(image.constBits());
                 benchmark::ClobberMemory();
             });
-        widget.AttachView(nullptr);
     }
 }
 

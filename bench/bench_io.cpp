@@ -262,13 +262,7 @@ void BM_FirstSaveAgainstWritingTheBytes(benchmark::State& state)
                 for (unsigned char& b : *data)
                     b = static_cast<unsigned char>(rng() & 1);
             },
-            [&] {
-                const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-                const bool ok = fd >= 0 && ::write(fd, data->data(), bytes) == static_cast<ssize_t>(bytes)
-                    && ::fsync(fd) == 0;
-                return ::close(fd) == 0 && ok;
-            },
-            CLOCK_MONOTONIC);
+            [&] { return WriteNewFileAndSync(plain, data->data(), bytes); }, CLOCK_MONOTONIC);
         if (save < 0 || write < 0) {
             state.SkipWithError("a save or a write failed");
             break;

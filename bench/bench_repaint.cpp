@@ -1,4 +1,5 @@
 #include "bench/HalfLiveView.h"
+#include "bench/ShownViewWidget.h"
 #include "platform/qt/CImageDC.h"
 #include "platform/qt/CViewWidget.h"
 
@@ -92,25 +93,10 @@ BENCHMARK(BM_DrawingAgainstMemsetGridLinesPitch10)->UseManualTime()->Unit(benchm
 // The window's whole paint: the drawing plus showing the image.
 void BM_WindowPaintPitch1(benchmark::State& state)
 {
-    CGridwickDoc doc;
-    FillHalfLive(doc, 7);
-    CGridwickView view;
-    view.SetDocument(&doc);
-    view.m_nDevMinPitW = 1;
-    view.m_nDevMinPitH = 1;
-    CViewWidget widget;
-    widget.AttachView(&view);
-    widget.resize(kClientW, kClientH);
-    widget.show();
-    view.OnInitialUpdate();
-    for (int i = 0; i < 3; ++i) {
-        widget.viewport()->repaint();
-        QApplication::processEvents();
-    }
+    CShownViewWidget shown(kClientW, kClientH, 7);
     for (auto _ : state)
-        widget.viewport()->repaint();
-    state.counters["client_w"] = widget.GetClientRect().right;
-    widget.AttachView(nullptr);
+        shown.widget.viewport()->repaint();
+    state.counters["client_w"] = shown.widget.GetClientRect().right;
 }
 BENCHMARK(BM_WindowPaintPitch1)->Unit(benchmark::kMillisecond);
 

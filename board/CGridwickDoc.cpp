@@ -63,6 +63,11 @@ void CGridwickDoc::AllocateBoard()
         return;
     const std::size_t n = static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight);
     m_pCells = static_cast<unsigned char*>(s_pfnAllocateBoard(n));
+    AllocateCountsBesideCells(n);
+}
+
+void CGridwickDoc::AllocateCountsBesideCells(std::size_t n)
+{
     if (m_pCells != nullptr)
         m_pCounts = static_cast<unsigned char*>(s_pfnAllocateBoard(n));
     if (m_pCounts == nullptr) {
@@ -239,13 +244,7 @@ bool CGridwickDoc::LoadPattern(CPattern& pattern)
     m_nHeight = height;
     if (takeOver) {
         m_pCells = pattern.m_cells.release();
-        m_pCounts = static_cast<unsigned char*>(s_pfnAllocateBoard(n));
-        if (m_pCounts == nullptr) {
-            FreeBoard();
-            m_nWidth = 0;
-            m_nHeight = 0;
-            AfxMessageBox(LoadString(IDP_BOARD_OUT_OF_MEMORY), MB_OK | MB_ICONERROR);
-        }
+        AllocateCountsBesideCells(n);
     } else {
         AllocateBoard();
     }

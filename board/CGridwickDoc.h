@@ -86,6 +86,9 @@ public:
     int m_nGeneration;
 
 private:
+    // Allocates the n counts beside the cells in m_pCells. When either array is missing (memory
+    // ran out), reports so and leaves the document without a board (both sizes 0).
+    void AllocateCountsBesideCells(std::size_t n);
     // Tells the views that the whole board is new.
     void ReportNewBoard();
 

@@ -9,11 +9,8 @@ namespace {
 bool LooksLikeRleHeader(std::string_view text)
 {
     CPatternLines lines(text);
-    std::string_view line;
-    while (lines.Next(line)) {
-        const std::string_view s = TrimPatternText(line);
-        if (s.empty() || s.front() == '#')
-            continue;
+    std::string_view s;
+    while (lines.NextContent(s)) {
         if (LowerPatternChar(s.front()) != 'x' && LowerPatternChar(s.front()) != 'y')
             return false;
         std::string_view rest = TrimPatternText(s.substr(1));
@@ -44,11 +41,8 @@ bool LooksLikeRleBody(std::string_view text)
 {
     bool cells = false;
     CPatternLines lines(text);
-    std::string_view line;
-    while (lines.Next(line)) {
-        const std::string_view s = TrimPatternText(line);
-        if (s.empty() || s.front() == '#')
-            continue;
+    std::string_view s;
+    while (lines.NextContent(s)) {
         for (std::size_t i = 0; i < s.size(); ++i) {
             const char c = s[i];
             if (c == '!')
@@ -92,15 +86,11 @@ std::optional<PatternFormat> DetectPatternFormat(std::string_view text, std::str
     if (ext == "lif" || ext == "life") {
         // Without its header line: pairs of numbers are Life 1.06, rows of cells Life 1.05.
         CPatternLines lines(text);
-        std::string_view line;
-        while (lines.Next(line)) {
-            std::string_view s = TrimPatternText(line);
-            if (s.empty() || s.front() == '#')
-                continue;
-            std::int64_t n = 0;
-            return TakePatternNumber(s, n) ? PatternFormat::Life106 : PatternFormat::Life105;
-        }
-        return PatternFormat::Life106;
+        std::string_view s;
+        std::int64_t n = 0;
+        if (!lines.NextContent(s))
+            return PatternFormat::Life106;
+        return TakePatternNumber(s, n) ? PatternFormat::Life106 : PatternFormat::Life105;
     }
     return std::nullopt;
 }

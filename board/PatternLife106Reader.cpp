@@ -10,11 +10,8 @@ namespace {
 template <typename Visit> PatternError ParseLife106(std::string_view text, Visit visit)
 {
     CPatternLines lines(text);
-    std::string_view line;
-    while (lines.Next(line)) {
-        std::string_view s = TrimPatternText(line);
-        if (s.empty() || s.front() == '#')
-            continue;
+    std::string_view s;
+    while (lines.NextContent(s)) {
         std::int64_t x = 0;
         std::int64_t y = 0;
         if (!TakePatternNumber(s, x) || s.empty() || !IsPatternBlank(s.front()))

@@ -80,6 +80,18 @@ public:
             ++m_pos;
         return true;
     }
+    // The next line that holds something besides blanks and is no '#' comment, trimmed; false
+    // after the last.
+    bool NextContent(std::string_view& content)
+    {
+        std::string_view line;
+        while (Next(line)) {
+            content = TrimPatternText(line);
+            if (!content.empty() && content.front() != '#')
+                return true;
+        }
+        return false;
+    }
     // Where the next line starts.
     std::size_t Position() const { return m_pos; }
 

@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-// The rule exactly as stated, the oracle of the step's tests: interior live cells add 1 to each of
-// their eight neighbours, then every cell with count 3 becomes 1, with count 2 keeps its byte, and
-// otherwise becomes 0.
-inline void ReferenceStep(std::vector<unsigned char>& cells, int width, int height)
+// Each cell's count of live neighbours as the rule states it: interior live cells add 1 to each of
+// their eight neighbours.
+inline std::vector<int> ReferenceCounts(const std::vector<unsigned char>& cells, int width, int height)
 {
     std::vector<int> counts(cells.size(), 0);
     for (int y = 1; y <= height - 2; ++y)
@@ -23,6 +22,14 @@ inline void ReferenceStep(std::vector<unsigned char>& cells, int width, int heig
                     for (int dx = -1; dx <= 1; ++dx)
                         if (dx != 0 || dy != 0)
                             ++counts[(y + dy) * width + (x + dx)];
+    return counts;
+}
+
+// The rule exactly as stated, the oracle of the step's tests: every cell with count 3 becomes 1,
+// with count 2 keeps its byte, and otherwise becomes 0.
+inline void ReferenceStep(std::vector<unsigned char>& cells, int width, int height)
+{
+    const std::vector<int> counts = ReferenceCounts(cells, width, height);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (counts[i] == 3)
             cells[i] = 1;

@@ -242,14 +242,7 @@ namespace {
 // The rule as a value: birth and survival counts as stated, for rules other than Conway's too.
 void ReferenceStepByRule(std::vector<unsigned char>& cells, int width, int height, const CLifeRule& rule)
 {
-    std::vector<int> counts(cells.size(), 0);
-    for (int y = 1; y <= height - 2; ++y)
-        for (int x = 1; x <= width - 2; ++x)
-            if (cells[y * width + x] != 0)
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        if (dx != 0 || dy != 0)
-                            ++counts[(y + dy) * width + (x + dx)];
+    const std::vector<int> counts = ReferenceCounts(cells, width, height);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const bool born = (rule.Birth() >> counts[i] & 1u) != 0;
         const bool survives = (rule.Survival() >> counts[i] & 1u) != 0;
